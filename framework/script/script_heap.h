@@ -1,0 +1,84 @@
+#pragma once
+// One small owner of a Duktape heap: evaluate, call, bind a native. Every heap is used on the UI
+// thread only. Errors are caught and kept as text; nothing here reports them to the user, but a
+// process-wide observer lets tests fail on any of them.
+
+#include <duktape.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// A JSON text pushed as the decoded value rather than as a string.
+struct JsonArg {
+  std::string_view text;
+};
+
+class ScriptHeap {
+ public:
+  // Called with the heap's label and the error text of every caught script error.
+  using ErrorObserver = void (*)(std::string_view label, std::string_view error);
+
+  explicit ScriptHeap(std::string label = "script");
+  ~ScriptHeap();
+  ScriptHeap(const ScriptHeap&) = delete;
+  ScriptHeap& operator=(const ScriptHeap&) = delete;
+
+  // False when the heap could not be created; every other call is then a no-op that fails.
+  bool Valid() const { return mCtx != nullptr; }
+  duk_context* Context() const { return mCtx; }
+  const std::string& LastError() const { return mLastError; }
+  const std::string& Label() const { return mLabel; }
+
+  // Protected evaluation of source text; false on a compile or run-time error.
+  bool Eval(std::string_view source, std::string_view fileName = "eval");
+  // As Eval, and leaves the result coerced to a string in `result`.
+  bool EvalToString(std::string_view source, std::string& result, std::string_view fileName = "eval");
+
+  // Protected call of the function at a dotted global path ("RT.tick", "paint") with `this`
+  // bound to its owner object. Arguments may be numbers, bools, strings or JsonArg. False when
+  // the path is not a function or the call throws. `result`, when given, receives the result
+  // coerced to a string.
+  template <typename... Args>
+  bool Call(std::string_view path, const Args&... args) {
+    return CallWithResult(path, nullptr, args...);
+  }
+  template <typename... Args>
+  bool CallWithResult(std::string_view path, std::string* result, const Args&... args) {
+    if (!mCtx || !PushCallable(path)) return false;
+    (Push(args), ...);
+    return FinishCall(static_cast<int>(sizeof...(Args)), result);
+  }
+  // True when the dotted path names a function.
+  bool HasFunction(std::string_view path);
+
+  // Registers a native function as a global property.
+  void BindNative(const char* name, duk_c_function fn, duk_idx_t nargs);
+  // Stores a pointer under a hidden key (0xFF prefix) of the global stash, and reads it back.
+  void SetStashPointer(std::string_view key, void* pointer);
+  static void* StashPointer(duk_context* ctx, std::string_view key);
+
+  static void SetErrorObserver(ErrorObserver observer);
+
+ private:
+  void Push(double v) { duk_push_number(mCtx, v); }
+  void Push(int v) { duk_push_int(mCtx, v); }
+  void Push(bool v) { duk_push_boolean(mCtx, v); }
+  void Push(const char* v) { duk_push_string(mCtx, v); }
+  void Push(std::string_view v) { duk_push_lstring(mCtx, v.data(), v.size()); }
+  void Push(const std::string& v) { duk_push_lstring(mCtx, v.data(), v.size()); }
+  void Push(JsonArg v);
+
+  // Leaves [function, this] on the stack and returns true, or leaves nothing and returns false.
+  bool PushCallable(std::string_view path);
+  bool FinishCall(int nargs, std::string* result);
+  void KeepError(int stackIndex);
+
+  duk_context* mCtx = nullptr;
+  std::string mLabel;
+  std::string mLastError;
+};
+
+}  // namespace qm
