@@ -1,0 +1,84 @@
+#pragma once
+// First-order all-pass sections and the polyphase half-band built from two chains of them.
+// Coefficients are data; the chains own only their memories.
+
+#include <array>
+#include <cstddef>
+
+namespace qm::dsp {
+
+// y = x1 + a (x - y1), where x1 and y1 are the section's previous input and output.
+template <typename T = double>
+struct AllpassSection {
+  T x1{};
+  T y1{};
+
+  T Process(T x, double a) {
+    const T y = x1 + a * (x - y1);
+    x1 = x;
+    y1 = y;
+    return y;
+  }
+};
+
+// Sections in cascade, each feeding the next, with one coefficient per section.
+template <std::size_t N, typename T = double>
+struct AllpassChain {
+  std::array<AllpassSection<T>, N> sections{};
+
+  T Process(T x, const std::array<double, N>& coefficients) {
+    for (std::size_t i = 0; i < N; ++i) x = sections[i].Process(x, coefficients[i]);
+    return x;
+  }
+  void Clear() { sections = {}; }
+};
+
+// The two paths of a polyphase IIR half-band filter.
+template <std::size_t N>
+struct HalfbandCoefficients {
+  std::array<double, N> path1;
+  std::array<double, N> path2;
+};
+
+// The four-section design that the two-times oversampled devices share (about 100 dB of
+// stop-band rejection above 0.6 of the host Nyquist).
+inline constexpr HalfbandCoefficients<4> kHalfband4{
+    {0.05366235613126508, 0.3725592345558832, 0.6932915447533193, 0.8941437165843532},
+    {0.1935880010975501, 0.5469696372284895, 0.8069088257330219, 0.9659202226650997}};
+
+// Up-sampling by two: one host sample feeds both paths; path 1 gives sub-sample 1 and path 2
+// sub-sample 2. No gain is applied.
+template <std::size_t N, typename T = double>
+struct HalfbandInterpolator {
+  AllpassChain<N, T> path1;
+  AllpassChain<N, T> path2;
+
+  void Process(T x, const HalfbandCoefficients<N>& c, T& subSample1, T& subSample2) {
+    subSample1 = path1.Process(x, c.path1);
+    subSample2 = path2.Process(x, c.path2);
+  }
+  void Clear() {
+    path1.Clear();
+    path2.Clear();
+  }
+};
+
+// Down-sampling by two: sub-sample 1 enters path 2 and sub-sample 2 path 1; the host sample is
+// half the sum of the two path outputs.
+template <std::size_t N, typename T = double>
+struct HalfbandDecimator {
+  AllpassChain<N, T> path1;
+  AllpassChain<N, T> path2;
+
+  T Process(T subSample1, T subSample2, const HalfbandCoefficients<N>& c) {
+    const T a = path2.Process(subSample1, c.path2);
+    const T b = path1.Process(subSample2, c.path1);
+    return 0.5 * (b + a);
+  }
+  void Clear() {
+    path1.Clear();
+    path2.Clear();
+  }
+};
+
+}  // namespace qm::dsp

@@ -1,0 +1,37 @@
+#pragma once
+// A damped mass-spring meter needle, stepped by semi-implicit Euler: the velocity takes the spring
+// and damping forces first, then the position moves by the new velocity.
+//   vel += dt * (stiffness * (target - pos) - damping * vel);  pos += dt * vel
+// stiffness = w0^2 and damping = 2 zeta w0 for a natural frequency w0 (rad/s) and damping ratio zeta.
+
+namespace qm::dsp {
+
+struct NeedleConstants {
+  double stiffness;
+  double damping;
+
+  static constexpr NeedleConstants FromResonance(double omega, double dampingRatio) {
+    return {omega * omega, 2.0 * dampingRatio * omega};
+  }
+};
+
+struct MassSpringNeedle {
+  double position = 0.0;
+  double velocity = 0.0;
+
+  double Step(double target, const NeedleConstants& k, double dt) {
+    velocity = velocity + dt * (k.stiffness * (target - position) - k.damping * velocity);
+    position = position + dt * velocity;
+    return position;
+  }
+  // Holds the needle at a mechanical stop below `floor`.
+  void PinAbove(double floor) {
+    if (!(position >= floor)) {
+      position = floor;
+      velocity = 0.0;
+    }
+  }
+  void Clear() { position = velocity = 0.0; }
+};
+
+}  // namespace qm::dsp
