@@ -1,0 +1,301 @@
+#include "devices/sarrow/dsp/core.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/dsp/fast_math.h"
+#include "framework/dsp/glide.h"
+
+namespace qm::sarrow {
+
+namespace {
+
+constexpr double kWorkingLevel = 7.943282347242816;  // +18 dB; the output takes it back
+constexpr double kReturnLevel = 0.12589254117941673;  // -18 dB
+constexpr double kMicPad = 0.0031622776601683794;     // -50 dB
+constexpr double kLineNoise = 3.5481338923357534e-05;
+constexpr double kFlushFloor = 1e-30;
+// The mended input limits of the two cubic curves, inside their folding points.
+constexpr double kPreampCurveLimit = 72.0;
+constexpr double kOutputCurveLimit = 200.0;
+constexpr double kNoiseScale = 1.732051615138131;     // uniform noise of unit power
+constexpr double kOutputNoise = 6.887183702123422e-05;
+
+constexpr AsymmetricClip kPreampClip{17.78279410038923,  7.336070214706567, 0.13631276292793754,
+                                     16.788040181225607, 6.925696875390944, 0.14438980192062645};
+constexpr AsymmetricClip kOutputClip{16.788040181225607, 8.330824133870188, 0.12003614335517579,
+                                     15.848931924611133, 6.538279461072268, 0.15294543556203416};
+
+double Round(double x) { return std::floor(x + 0.5); }
+double Flag(bool on) { return on ? 1.0 : 0.0; }
+void Flush(double& x) { x = dsp::FlushBelow(x, kFlushFloor); }
+Stereo Clamp(Stereo x, double limit) { return dsp::Max(dsp::Min(x, Stereo(limit)), Stereo(-limit)); }
+
+}  // namespace
+
+GainStepTargets TargetsForStep(int step, const GainStepTargets& previous) {
+  GainStepTargets t = previous;
+  if (step >= 0 && step <= 6) {  // line
+    const double n = step;
+    t.gain = std::pow(10.0, (20.0 - 5.0 * n) / 20.0);
+    t.pad = 1.0;
+    t.drive = std::pow(10.0, 0.0135 * std::max(20.0 - 5.0 * n, 0.0));
+    t.noise = kLineNoise;
+    t.range = 0.0;
+  } else if (step >= 8 && step <= 14) {  // microphone, lower range
+    const double m = step - 8;
+    t.gain = std::pow(10.0, 1.0 + 0.25 * m);
+    t.pad = kMicPad;
+    t.drive = std::pow(10.0, 0.27 + 0.0675 * m);
+    t.noise = std::pow(10.0, 0.25 * m - 5.25);
+    t.range = 0.0;
+  } else if (step >= 16 && step <= 21) {  // microphone, upper range
+    const double m = step - 16;
+    t.gain = std::pow(10.0, 2.75 + 0.25 * m);
+    t.pad = kMicPad;
+    t.drive = 1.25 * std::pow(10.0, 0.7425000000000002 + 0.0675 * m);
+    t.noise = std::pow(10.0, 0.25 * m - 3.5);
+    t.range = 1.0;
+  } else {  // off: only the gain goes
+    t.gain = 0.0;
+  }
+  return t;
+}
+
+Stereo AsymmetricClip::operator()(Stereo x) const {
+  const auto beyond = (x.v > upperKnee) | (x.v < -lowerKnee);
+  if (!(beyond[0] | beyond[1])) return x;  // both lanes between the knees: the curve is the identity
+  return dsp::PerLane(x, [this](double z) {
+    if (z > upperKnee) return upperKnee + upperSpan * dsp::Tanh((z - upperKnee) * upperSlope);
+    if (z < -lowerKnee) return -lowerKnee - lowerSpan * dsp::Tanh((-z - lowerKnee) * lowerSlope);
+    return z;
+  });
+}
+
+FrameNoise NoiseSource::Next() {
+  double u[8], t[8];
+  for (int k = 0; k < 8; ++k) {
+    mSeed = mSeed * 1664525u + 1013904223u;
+    const double top = static_cast<double>(mSeed >> 8);
+    u[k] = top * 1.1920928955078125e-07 - 1.0;  // 2^-23
+    t[k] = top * 1.1920928955078126e-22 - 1e-15;
+  }
+  return {Stereo(t[0], t[4]), Stereo(u[1], u[5]), Stereo(u[2], u[6]), Stereo(u[3], u[7])};
+}
+
+void Core::Init() {
+  params = Params{};
+  Reset();
+}
+
+void Core::Reset() {
+  mNoise.Reset();
+  mLastSampleRate = 0.0;
+  mRate2x = mSmoothSlow = mSmoothFast = mInputLowPass = mOutputLowPass = mDcPole = 0.0;
+  mTargets = GainStepTargets{};
+  mLastGainStep = -1.0;
+  // The start values are those of the default setting, so a reset there makes no glide.
+  mSm = Controls{.pad = 1.0, .drive = 1.0, .noise = kLineNoise, .overallGain = 1.0, .range = 0.0,
+                 .hf = 0.0, .mid = 0.0, .low = 0.0, .midOn = 0.0, .lowOn = 0.0, .highPassOn = 0.0,
+                 .eqOn = 1.0, .phase = 0.0, .out = 1.0, .noiseOn = 1.0};
+  mLastOut = 1e9;
+  mOutTarget = 1.0;
+  mMid = mLow = mHigh = GainSection{};
+  mHighPass = Cubic{};
+  mLastMidStep = mLastLowStep = mHighBaseStale = mLastHighPassStep = -1.0;
+  mLastMidRate = mLastLowRate = mLastHighRate = mLastHighPassRate = 0.0;
+  mLastMidGain = mLastMidOn = mLastLowGain = mLastLowOn = mLastHighGain = mHighBlendDone = 1e9;
+  mMidRow = mLowRow = mHighPassRow = -1;
+  mCh = Channels{};
+}
+
+void Core::UpdateRate(double sampleRate) {
+  if (sampleRate == mLastSampleRate) return;
+  mRate2x = 2.0 * sampleRate;
+  mSmoothSlow = 1.0 - std::exp(-50.0 / sampleRate);
+  mSmoothFast = 1.0 - std::exp(-166.66666666666666 / sampleRate);
+  mInputLowPass = 1.0 - std::exp(-188.49555921538757 / mRate2x);
+  mOutputLowPass = 1.0 - std::exp(-251.32741228718345 / mRate2x);
+  mDcPole = std::exp(-28.902652413026093 / sampleRate);
+  mLastSampleRate = sampleRate;
+}
+
+void Core::UpdateGainStep() {
+  const double step = Round(params.p_gain);
+  if (step == mLastGainStep) return;
+  mTargets = TargetsForStep(static_cast<int>(std::clamp(step, -1.0, 22.0)), mTargets);
+  mLastGainStep = step;
+}
+
+void Core::UpdateOutputLevel() {
+  if (params.p_out == mLastOut) return;
+  mOutTarget = params.p_out > -39.9 ? std::pow(10.0, params.p_out / 20.0) : 0.0;
+  mLastOut = params.p_out;
+}
+
+void Core::SmoothControls() {
+  const Params& p = params;
+  const double fast = mSmoothFast, slow = mSmoothSlow;
+  auto glide = [](double& value, double target, double share) { value = value + share * (target - value); };
+  glide(mSm.pad, mTargets.pad, fast);
+  glide(mSm.drive, mTargets.drive, fast);
+  glide(mSm.noise, mTargets.noise, fast);
+  // Pad and gain glide as one product, so that a step never bursts between the two.
+  glide(mSm.overallGain, mTargets.gain * mTargets.pad, fast);
+  glide(mSm.range, mTargets.range, fast);
+  glide(mSm.midOn, mSwitches.midOn, fast);
+  glide(mSm.lowOn, mSwitches.lowOn, fast);
+  glide(mSm.highPassOn, mSwitches.highPassOn, fast);
+  glide(mSm.eqOn, mSwitches.eqOn, fast);
+  glide(mSm.phase, mSwitches.phase, fast);
+  glide(mSm.noiseOn, mSwitches.noiseOn, fast);
+  glide(mSm.hf, p.p_hf * 0.0625, slow);
+  glide(mSm.mid, p.p_midg * 0.05555555555555555, slow);
+  glide(mSm.low, p.p_lfg * 0.0625, slow);
+  glide(mSm.out, mOutTarget, slow);
+  for (double* v : {&mSm.overallGain, &mSm.range, &mSm.hf, &mSm.mid, &mSm.low, &mSm.midOn, &mSm.lowOn,
+                    &mSm.highPassOn, &mSm.eqOn, &mSm.phase, &mSm.out, &mSm.noiseOn}) {
+    Flush(*v);
+  }
+}
+
+void Core::UpdateSwitches() {
+  const Params& p = params;
+  mSwitches = {.midOn = Flag(Round(p.p_midf) > 0.0), .lowOn = Flag(Round(p.p_lff) > 0.0),
+               .highPassOn = Flag(Round(p.p_hpf) > 0.0), .eqOn = Flag(p.p_eq > 0.5),
+               .phase = Flag(p.p_phase > 0.5), .noiseOn = Flag(p.p_noise > 0.5)};
+}
+
+void Core::UpdateSectionSteps() {
+  // A new table row starts its section from rest: old states would thump through new coefficients.
+  auto selectRow = [](int row, int& current, dsp::IirTdf2<3, Stereo>& filter) {
+    if (row != current) filter.Clear();
+    current = row;
+  };
+  const double midStep = Round(params.p_midf);
+  if (midStep != mLastMidStep || mRate2x != mLastMidRate) {
+    const int row = SelectorRow(static_cast<int>(std::clamp(midStep, -1.0, 7.0)), 6);
+    selectRow(row, mMidRow, mCh.mid);
+    mMid.Design(kMidSteps[row], mRate2x);
+    mLastMidStep = midStep;
+    mLastMidRate = mRate2x;
+    mLastMidGain = 1e9;  // the blend follows the new base
+  }
+  const double lowStep = Round(params.p_lff);
+  if (lowStep != mLastLowStep || mRate2x != mLastLowRate) {
+    const int row = SelectorRow(static_cast<int>(std::clamp(lowStep, -1.0, 5.0)), 4);
+    selectRow(row, mLowRow, mCh.low);
+    mLow.Design(kLowSteps[row], mRate2x);
+    mLastLowStep = lowStep;
+    mLastLowRate = mRate2x;
+    mLastLowGain = 1e9;
+  }
+  if (mHighBaseStale != 0.0 || mRate2x != mLastHighRate) {
+    mHigh.Design(kHighShelf, mRate2x);
+    mHighBaseStale = 0.0;
+    mLastHighRate = mRate2x;
+    mHighBlendDone = 1e9;
+  }
+  const double highPassStep = Round(params.p_hpf);
+  if (highPassStep != mLastHighPassStep || mRate2x != mLastHighPassRate) {
+    const int row = SelectorRow(static_cast<int>(std::clamp(highPassStep, -1.0, 5.0)), 4);
+    selectRow(row, mHighPassRow, mCh.highPass);
+    mHighPass = DesignHighPass(kHighPassSteps[row], mRate2x);
+    mLastHighPassStep = highPassStep;
+    mLastHighPassRate = mRate2x;
+  }
+}
+
+void Core::UpdateBlends() {
+  if (mSm.mid != mLastMidGain || mSm.midOn != mLastMidOn) {
+    mMid.Blend(mSm.mid, mSm.midOn);
+    mLastMidGain = mSm.mid;
+    mLastMidOn = mSm.midOn;
+  }
+
+  if (mSm.low != mLastLowGain || mSm.lowOn != mLastLowOn) {
+    mLow.Blend(mSm.low, mSm.lowOn);
+    mLastLowGain = mSm.low;
+    mLastLowOn = mSm.lowOn;
+  }
+
+  if (mSm.hf != mLastHighGain || mHighBlendDone != 1.0) {
+    mHigh.Blend(mSm.hf, 1.0);
+    mLastHighGain = mSm.hf;
+    mHighBlendDone = 1.0;
+  }
+}
+
+// One sub-sample at the doubled rate, from the input transformer to the output transformer.
+Stereo Core::ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain) {
+  // Input transformer: its distortion follows the low-frequency content.
+  Stereo& lpIn = mCh.inputTransformer;
+  lpIn = lpIn + mInputLowPass * (s - lpIn);
+  const Stereo a = 0.1 * lpIn;
+  Stereo y = (s - 0.06 * a * a * a / (1.0 + 0.05 * a * a)) * gain;
+  if (gain == 0.0) y = y + dither;
+
+  // Preamplifier: second- and third-order terms that grow with the drive, then the clip.
+  y = Clamp(y, kPreampCurveLimit);
+  const Stereo h = 0.1 * y;
+  const double drive = mSm.drive;
+  Stereo z = y + 10.0 * ((0.0002 + 0.0001 * mSm.range) * drive * h * h - 0.0004 * drive * h * h * h);
+  z = kPreampClip(z);
+  z = z + mSm.noiseOn * mSm.noise * kNoiseScale * noise;
+
+  // Equaliser, blended in and out; the sections always run, so switching back in is clean.
+  const Stereo e = mCh.high.Process(mCh.mid.Process(mCh.low.Process(z, mLow.coefficients()), mMid.coefficients()),
+                                    mHigh.coefficients());
+  const Stereo eq = z + mSm.eqOn * (e - z);
+  const Stereo hp = mCh.highPass.Process(eq, mHighPass);
+  Stereo w = mSm.out * (eq + mSm.highPassOn * (hp - eq));
+  if (mSm.out == 0.0) w = w + dither;
+
+  // Output amplifier and its clip.
+  w = Clamp(w, kOutputCurveLimit);
+  const Stereo k = 0.1 * w;
+  Stereo o = w + 0.003 * k * k - 0.008 * k * k * k;
+  o = kOutputClip(o);
+
+  // Output transformer.
+  Stereo& lpOut = mCh.outputTransformer;
+  lpOut = lpOut + mOutputLowPass * (o - lpOut);
+  const Stereo b = 0.1 * lpOut;
+  return o + 10.0 * (0.0002 * b * b - 0.01 * b * b * b / (1.0 + 0.05 * b * b));
+}
+
+Stereo Core::ProcessFrame(Stereo x, const FrameNoise& n) {
+  const Stereo v = x * kWorkingLevel * mSm.pad + n.dither;
+  Stereo s1, s2;
+  mCh.up.Process(v, dsp::kHalfband4, s1, s2);
+  const double gain = mSm.overallGain / mSm.pad;
+  const Stereo f1 = ProcessSubSample(s1, n.subSample1, n.dither, gain);
+  const Stereo f2 = ProcessSubSample(s2, n.subSample2, n.dither, gain);
+  const Stereo m = mCh.down.Process(f1, f2, dsp::kHalfband4) + mSm.noiseOn * kOutputNoise * n.output;
+  const Stereo d = mCh.dcSecond.Process(mCh.dcFirst.Process(m, mDcPole), mDcPole);
+  return d * (kReturnLevel - 2.0 * kReturnLevel * mSm.phase);
+}
+
+void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
+  if (frames < 1) return;
+  const double* left = inputs[0];
+  const double* right = inputs[1];
+  double* outLeft = outputs[0];
+  double* outRight = outputs[1];
+  // The parameters and the rate hold for the whole call, so their designs run once per call; the
+  // glides and the blends that follow them move every frame.
+  UpdateRate(sampleRate);
+  UpdateGainStep();
+  UpdateOutputLevel();
+  UpdateSwitches();
+  UpdateSectionSteps();
+  for (int i = 0; i < frames; ++i) {
+    SmoothControls();
+    UpdateBlends();
+    const Stereo y = ProcessFrame(Stereo(left[i], right[i]), mNoise.Next());
+    outLeft[i] = y.Left();
+    outRight[i] = y.Right();
+  }
+}
+
+}  // namespace qm::sarrow
