@@ -1,0 +1,479 @@
+#include "platform/graphics/graphics.h"
+
+#include <cmath>
+
+#include "platform/graphics/corner_resizer.h"
+#include "platform/graphics/gl_api.h"
+// clang-format off
+#include "nanovg.h"
+#include "nanovg_gl.h"
+#include "nanovg_gl_utils.h"
+// clang-format on
+
+namespace qm {
+namespace {
+
+constexpr size_t kMaxRegions = 12;
+
+// Grows a rectangle to whole device pixels at the given scale.
+IRECT SnapOut(const IRECT& r, float scale) {
+  return {std::floor(r.L * scale) / scale, std::floor(r.T * scale) / scale, std::ceil(r.R * scale) / scale,
+          std::ceil(r.B * scale) / scale};
+}
+
+void MergeInto(std::vector<IRECT>& regions, IRECT r) {
+  // Absorb every region that overlaps the new one, repeatedly, so the list stays disjoint.
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < regions.size(); ++i) {
+      if (regions[i].Intersects(r)) {
+        r = r.Union(regions[i]);
+        regions.erase(regions.begin() + static_cast<long>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  regions.push_back(r);
+  if (regions.size() > kMaxRegions) {
+    IRECT all;
+    for (const IRECT& each : regions) all = all.Union(each);
+    regions.assign(1, all);
+  }
+}
+
+}  // namespace
+
+ILayer::~ILayer() {
+  if (!mFramebuffer) return;
+  if (mOwner && mOwner->HasContext() && mOwner->ContextEpoch() == mEpoch) {
+    nvgluDeleteFramebuffer(mFramebuffer);
+  } else {
+    // The GL objects went with their context; only the record is ours to free.
+    std::free(mFramebuffer);
+  }
+}
+
+IGraphics::IGraphics(int width, int height, int fps, float drawScale)
+    : mWidth(width), mHeight(height), mFPS(fps), mDrawScale(drawScale) {}
+
+IGraphics::~IGraphics() {
+  // Controls go before the context so that their layers can still release their buffers.
+  RemoveAllControls();
+  mCornerResizer.reset();
+  ReleaseContext();
+}
+
+int IGraphics::DeviceWidth() const { return static_cast<int>(std::lround(mWidth * GetTotalScale())); }
+int IGraphics::DeviceHeight() const { return static_cast<int>(std::lround(mHeight * GetTotalScale())); }
+
+bool IGraphics::InitContext() {
+  if (mVG) return true;
+  if (!LoadGlFunctions()) return false;
+  mVG = nvgCreateGL2(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
+  if (!mVG) return false;
+  GLint windowFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
+  mWindowFramebuffer = windowFramebuffer;
+  ++mEpoch;
+  EnsureFrameBuffer();
+  if (!mFrame) {
+    nvgDeleteGL2(mVG);
+    mVG = nullptr;
+    return false;
+  }
+  for (Font& f : mFonts) f.registered = false;
+  RegisterPendingFonts();
+  InvalidateAll();
+  return true;
+}
+
+void IGraphics::ReleaseContext() {
+  if (!mVG) return;
+  // Controls and their layers live in this context.
+  RemoveAllControls();
+  if (mFrame) nvgluDeleteFramebuffer(mFrame);
+  mFrame = nullptr;
+  mFrameW = mFrameH = 0;
+  nvgDeleteGL2(mVG);
+  mVG = nullptr;
+  ++mEpoch;
+}
+
+void IGraphics::Resize(int width, int height, float drawScale, bool resizePlatformWindow) {
+  mWidth = width;
+  mHeight = height;
+  mDrawScale = drawScale;
+  if (mCornerResizer) mCornerResizer->Place(*this);
+  InvalidateAll();
+  if (resizePlatformWindow && onPlatformResize) onPlatformResize(DeviceWidth(), DeviceHeight());
+}
+
+void IGraphics::SetScreenScale(float scale) {
+  if (!(scale > 0.f) || scale == mScreenScale) return;
+  mScreenScale = scale;
+  InvalidateAll();
+  if (onPlatformResize) onPlatformResize(DeviceWidth(), DeviceHeight());
+}
+
+IControl* IGraphics::AttachControl(IControl* control) {
+  control->SetUI(this);
+  mControls.emplace_back(control);
+  InvalidateRect(control->GetRECT());
+  return control;
+}
+
+void IGraphics::RemoveAllControls() {
+  mCapture = mMouseOver = mLastDownControl = nullptr;
+  mTooltipText.clear();
+  mControls.clear();
+  InvalidateAll();
+}
+
+void IGraphics::AttachCornerResizer(float minScale, float maxScale) {
+  mCornerResizer = std::make_unique<ICornerResizer>(minScale, maxScale);
+  mCornerResizer->SetUI(this);
+  mCornerResizer->Place(*this);
+}
+
+void IGraphics::ForgetControlState(IControl* control) {
+  // A hidden control keeps a capture it already has, so that its gesture still ends.
+  if (mMouseOver == control) {
+    mMouseOver = nullptr;
+    control->OnMouseOut();
+  }
+  if (mLastDownControl == control) mLastDownControl = nullptr;
+}
+
+void IGraphics::InvalidateRect(const IRECT& r) {
+  const IRECT clipped = r.Intersect(IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
+  if (clipped.Empty()) return;
+  MergeInto(mInvalid, clipped);
+  if (onRedrawRequest) onRedrawRequest();
+}
+
+void IGraphics::InvalidateAll() {
+  mInvalid.assign(1, IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
+  mAnyDirty = true;
+  if (onRedrawRequest) onRedrawRequest();
+}
+
+bool IGraphics::NeedsRedraw() const {
+  if (!mInvalid.empty()) return true;
+  if (!mAnyDirty) return false;
+  for (const auto& c : mControls)
+    if (c->IsDirty() && !c->IsHidden() && !c->GetRECT().Empty()) return true;
+  return mCornerResizer && mCornerResizer->IsDirty();
+}
+
+void IGraphics::LoadFont(const std::string& name, const unsigned char* data, size_t size) {
+  for (Font& f : mFonts)
+    if (f.name == name) return;
+  mFonts.push_back({name, data, size, false});
+  RegisterPendingFonts();
+}
+
+void IGraphics::RegisterPendingFonts() {
+  if (!mVG) return;
+  for (Font& f : mFonts) {
+    if (f.registered) continue;
+    // NanoVG only reads the data; it stays owned by the module.
+    nvgCreateFontMem(mVG, f.name.c_str(), const_cast<unsigned char*>(f.data), static_cast<int>(f.size), 0);
+    f.registered = true;
+  }
+}
+
+void IGraphics::EnsureFrameBuffer() {
+  const int w = std::max(1, DeviceWidth()), h = std::max(1, DeviceHeight());
+  if (mFrame && w == mFrameW && h == mFrameH) return;
+  if (mFrame) nvgluDeleteFramebuffer(mFrame);
+  mFrame = nvgluCreateFramebuffer(mVG, w, h, 0);
+  mFrameW = mFrame ? w : 0;
+  mFrameH = mFrame ? h : 0;
+  mInvalid.assign(1, IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+}
+
+void IGraphics::BeginFramePass() {
+  glBindFramebuffer(GL_FRAMEBUFFER, mFrame->fbo);
+  glViewport(0, 0, mFrameW, mFrameH);
+  nvgBeginFrame(mVG, float(mFrameW), float(mFrameH), 1.f);
+  ApplyFrameBase();
+}
+
+void IGraphics::ApplyFrameBase() {
+  const float s = GetTotalScale();
+  nvgResetTransform(mVG);
+  nvgScale(mVG, s, s);
+  nvgScissor(mVG, mCurrentRegion.L, mCurrentRegion.T, mCurrentRegion.W(), mCurrentRegion.H());
+}
+
+void IGraphics::DrawRegion(const IRECT& region) {
+  mCurrentRegion = SnapOut(region, GetTotalScale());
+  BeginFramePass();
+  mInFrame = true;
+  nvgBeginPath(mVG);
+  nvgRect(mVG, mCurrentRegion.L, mCurrentRegion.T, mCurrentRegion.W(), mCurrentRegion.H());
+  nvgFillColor(mVG, nvgRGBA(0, 0, 0, 255));
+  nvgFill(mVG);
+  for (const auto& c : mControls) {
+    if (c->IsHidden() || !c->GetRECT().Intersects(mCurrentRegion)) continue;
+    nvgSave(mVG);
+    c->Draw(*this);
+    nvgRestore(mVG);
+    c->ClearDirty();
+    ++mControlDraws;
+  }
+  if (mCornerResizer && mCornerResizer->GetRECT().Intersects(mCurrentRegion)) {
+    nvgSave(mVG);
+    mCornerResizer->Draw(*this);
+    nvgRestore(mVG);
+    mCornerResizer->ClearDirty();
+  }
+  if (!mTooltipText.empty() && TooltipRect().Intersects(mCurrentRegion)) DrawTooltip();
+  nvgEndFrame(mVG);
+  mInFrame = false;
+}
+
+void IGraphics::DrawFrame() {
+  if (!mVG) return;
+  EnsureFrameBuffer();
+  if (!mFrame) return;
+  std::vector<IRECT> regions;
+  regions.swap(mInvalid);
+  if (mAnyDirty) {
+    for (const auto& c : mControls) {
+      if (!c->IsDirty()) continue;
+      if (c->IsHidden() || c->GetRECT().Empty()) {
+        c->ClearDirty();
+        continue;
+      }
+      const IRECT r = c->GetRECT().Intersect(IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
+      if (!r.Empty()) MergeInto(regions, r);
+    }
+    if (mCornerResizer && mCornerResizer->IsDirty()) MergeInto(regions, mCornerResizer->GetRECT());
+    mAnyDirty = false;
+  }
+  for (const IRECT& r : regions) DrawRegion(r);
+  if (!regions.empty()) ++mFramesDrawn;
+
+  // Present: the composed frame fills the window's frame buffer.
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+  glViewport(0, 0, mFrameW, mFrameH);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  nvgBeginFrame(mVG, float(mFrameW), float(mFrameH), 1.f);
+  const NVGpaint frame = nvgImagePattern(mVG, 0.f, 0.f, float(mFrameW), float(mFrameH), 0.f, mFrame->image, 1.f);
+  nvgBeginPath(mVG);
+  nvgRect(mVG, 0.f, 0.f, float(mFrameW), float(mFrameH));
+  nvgFillPaint(mVG, frame);
+  nvgFill(mVG);
+  nvgEndFrame(mVG);
+}
+
+void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/) {
+  if (!mVG) return;
+  if (mInFrame && mLayerStack.empty()) nvgEndFrame(mVG);
+  else if (!mLayerStack.empty()) nvgEndFrame(mVG);
+  auto* layer = new ILayer();
+  const float s = GetTotalScale();
+  layer->mOwner = this;
+  layer->mBounds = r;
+  layer->mScale = s;
+  layer->mEpoch = mEpoch;
+  layer->mDevL = static_cast<int>(std::floor(r.L * s));
+  layer->mDevT = static_cast<int>(std::floor(r.T * s));
+  layer->mDevW = std::max(1, static_cast<int>(std::ceil(r.R * s)) - layer->mDevL);
+  layer->mDevH = std::max(1, static_cast<int>(std::ceil(r.B * s)) - layer->mDevT);
+  layer->mFramebuffer = nvgluCreateFramebuffer(mVG, layer->mDevW, layer->mDevH, 0);
+  mLayerStack.push_back({control, layer, mCurrentRegion});
+  if (layer->mFramebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer->mFramebuffer->fbo);
+    glViewport(0, 0, layer->mDevW, layer->mDevH);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  nvgBeginFrame(mVG, float(layer->mDevW), float(layer->mDevH), 1.f);
+  nvgTranslate(mVG, float(-layer->mDevL), float(-layer->mDevT));
+  nvgScale(mVG, s, s);
+}
+
+ILayerPtr IGraphics::EndLayer() {
+  if (!mVG || mLayerStack.empty()) return nullptr;
+  nvgEndFrame(mVG);
+  LayerDraw done = mLayerStack.back();
+  mLayerStack.pop_back();
+  if (!mLayerStack.empty()) {
+    // A layer inside a layer: go on drawing into the outer one.
+    ILayer* outer = mLayerStack.back().layer;
+    if (outer->mFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, outer->mFramebuffer->fbo);
+    glViewport(0, 0, outer->mDevW, outer->mDevH);
+    nvgBeginFrame(mVG, float(outer->mDevW), float(outer->mDevH), 1.f);
+    nvgTranslate(mVG, float(-outer->mDevL), float(-outer->mDevT));
+    nvgScale(mVG, outer->mScale, outer->mScale);
+  } else if (mInFrame) {
+    mCurrentRegion = done.savedRegion;
+    BeginFramePass();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+  }
+  ILayerPtr layer(done.layer);
+  if (!layer->mFramebuffer) return nullptr;
+  return layer;
+}
+
+bool IGraphics::CheckLayer(const ILayerPtr& layer) const {
+  return layer && layer->mFramebuffer && layer->mOwner == this && layer->mEpoch == mEpoch &&
+         layer->mScale == GetTotalScale();
+}
+
+void IGraphics::DrawLayer(const ILayerPtr& layer, const IBlend* blend) {
+  if (!mVG || !layer || !layer->mFramebuffer) return;
+  const float s = layer->mScale;
+  const float x = layer->mDevL / s, y = layer->mDevT / s, w = layer->mDevW / s, h = layer->mDevH / s;
+  const NVGpaint paint = nvgImagePattern(mVG, x, y, w, h, 0.f, layer->mFramebuffer->image, blend ? blend->weight : 1.f);
+  nvgBeginPath(mVG);
+  nvgRect(mVG, x, y, w, h);
+  nvgFillPaint(mVG, paint);
+  nvgFill(mVG);
+}
+
+IControl* IGraphics::HitTest(float x, float y) const {
+  if (mCornerResizer && mCornerResizer->GetTargetRECT().Contains(x, y)) return mCornerResizer.get();
+  for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
+    IControl* c = it->get();
+    if (c->IsHidden() || c->IsDisabled() || c->GetIgnoreMouse()) continue;
+    if (c->GetTargetRECT().Contains(x, y)) return c;
+  }
+  return nullptr;
+}
+
+void IGraphics::ReleaseCapture(float x, float y, const IMouseMod& mod) {
+  IControl* c = mCapture;
+  mCapture = nullptr;
+  if (c) c->OnMouseUp(x, y, mod);
+}
+
+void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod, double timeSeconds) {
+  // A press while a gesture is open (its release was lost) ends that gesture first.
+  if (mCapture) ReleaseCapture(mLastMoveX, mLastMoveY, IMouseMod{});
+  if (!mTooltipText.empty()) {
+    InvalidateRect(TooltipRect());
+    mTooltipText.clear();
+  }
+  mLastMoveX = x;
+  mLastMoveY = y;
+  IControl* c = HitTest(x, y);
+  if (!c) {
+    mLastDownControl = nullptr;
+    return;
+  }
+  const bool dbl = c == mLastDownControl && timeSeconds - mLastDownTime <= kDoubleClickSeconds &&
+                   std::fabs(x - mLastDownX) <= kDoubleClickDistance && std::fabs(y - mLastDownY) <= kDoubleClickDistance;
+  mCapture = c;
+  if (dbl) {
+    mLastDownControl = nullptr;
+    c->OnMouseDblClick(x, y, mod);
+  } else {
+    mLastDownControl = c;
+    mLastDownTime = timeSeconds;
+    mLastDownX = x;
+    mLastDownY = y;
+    c->OnMouseDown(x, y, mod);
+  }
+}
+
+void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {
+  mLastMoveX = x;
+  mLastMoveY = y;
+  ReleaseCapture(x, y, mod);
+}
+
+void IGraphics::OnMouseMove(float x, float y, const IMouseMod& mod, double timeSeconds) {
+  const float dX = x - mLastMoveX, dY = y - mLastMoveY;
+  mLastMoveX = x;
+  mLastMoveY = y;
+  if (mCapture) {
+    mCapture->OnMouseDrag(x, y, dX, dY, mod);
+    return;
+  }
+  IControl* c = HitTest(x, y);
+  if (c != mMouseOver) {
+    if (mMouseOver) mMouseOver->OnMouseOut();
+    mMouseOver = c;
+    mHoverSince = timeSeconds;
+    if (!mTooltipText.empty()) {
+      InvalidateRect(TooltipRect());
+      mTooltipText.clear();
+    }
+  }
+  if (c) c->OnMouseOver(x, y, mod);
+}
+
+void IGraphics::OnMouseLeave() {
+  if (mMouseOver) mMouseOver->OnMouseOut();
+  mMouseOver = nullptr;
+  if (!mTooltipText.empty()) {
+    InvalidateRect(TooltipRect());
+    mTooltipText.clear();
+  }
+}
+
+void IGraphics::OnTimer(double timeSeconds) {
+  if (mCapture || !mMouseOver || !mTooltipText.empty()) return;
+  const std::string& tip = mMouseOver->GetTooltip();
+  if (tip.empty() || timeSeconds - mHoverSince < kTooltipDelaySeconds) return;
+  mTooltipText = tip;
+  mTooltipX = mLastMoveX;
+  mTooltipY = mLastMoveY;
+  InvalidateRect(TooltipRect());
+}
+
+IRECT IGraphics::TooltipRect() const {
+  // Estimated from the text length; the drawn box fits inside it.
+  const float w = 12.f + 6.2f * static_cast<float>(mTooltipText.size());
+  const float h = 20.f;
+  float l = mTooltipX + 10.f, t = mTooltipY + 18.f;
+  if (l + w > mWidth) l = std::max(0.f, float(mWidth) - w);
+  if (t + h > mHeight) t = std::max(0.f, mTooltipY - h - 4.f);
+  return {l, t, l + w, t + h};
+}
+
+void IGraphics::DrawTooltip() {
+  const IRECT r = TooltipRect();
+  nvgSave(mVG);
+  nvgBeginPath(mVG);
+  nvgRoundedRect(mVG, r.L + 0.5f, r.T + 0.5f, r.W() - 1.f, r.H() - 1.f, 2.f);
+  nvgFillColor(mVG, nvgRGBAf(0.98f, 0.97f, 0.90f, 1.f));
+  nvgFill(mVG);
+  nvgStrokeColor(mVG, nvgRGBAf(0.2f, 0.2f, 0.2f, 1.f));
+  nvgStrokeWidth(mVG, 1.f);
+  nvgStroke(mVG);
+  nvgFontFace(mVG, "Arial");
+  nvgFontSize(mVG, 11.f);
+  nvgTextAlign(mVG, NVG_ALIGN_LEFT | NVG_ALIGN_MIDDLE);
+  nvgFillColor(mVG, nvgRGBAf(0.05f, 0.05f, 0.05f, 1.f));
+  nvgText(mVG, r.L + 6.f, r.MH(), mTooltipText.c_str(), nullptr);
+  nvgRestore(mVG);
+}
+
+std::vector<uint8_t> IGraphics::ReadFrame(int& width, int& height) {
+  width = mFrameW;
+  height = mFrameH;
+  std::vector<uint8_t> pixels;
+  if (!mVG || !mFrame) return pixels;
+  pixels.resize(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, mFrame->fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+  // GL rows run from the bottom.
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
+                     pixels.begin() + static_cast<long>((height - 1 - y) * row));
+  return pixels;
+}
+
+}  // namespace qm

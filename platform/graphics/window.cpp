@@ -1,0 +1,171 @@
+#include "platform/graphics/window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics/graphics.h"
+
+extern "C" {
+#include <pugl/gl.h>
+#include <pugl/pugl.h>
+}
+
+#ifndef _WIN32
+#include <X11/Xlib.h>
+#endif
+
+namespace qm {
+namespace {
+
+PuglWorld* World(PuglWorldImpl* w) { return reinterpret_cast<PuglWorld*>(w); }
+PuglView* View(PuglViewImpl* v) { return reinterpret_cast<PuglView*>(v); }
+
+PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
+  auto* window = static_cast<PlatformWindow*>(puglGetHandle(view));
+  return window ? static_cast<PuglStatus>(window->HandleEvent(event)) : PUGL_SUCCESS;
+}
+
+IMouseMod ModsOf(PuglMods state, bool leftDown) {
+  IMouseMod m;
+  m.L = leftDown;
+  m.S = (state & PUGL_MOD_SHIFT) != 0;
+  m.C = (state & PUGL_MOD_CTRL) != 0;
+  m.A = (state & PUGL_MOD_ALT) != 0;
+  return m;
+}
+
+}  // namespace
+
+PlatformWindow::PlatformWindow(IGraphics& graphics) : mGraphics(graphics) {}
+
+PlatformWindow::~PlatformWindow() { Close(); }
+
+bool PlatformWindow::Open(uintptr_t parent) {
+  if (mView) return true;
+  PuglWorld* world = puglNewWorld(PUGL_MODULE, 0);
+  if (!world) return false;
+  // A class name of this module and this window: modules and editors never share a class.
+  static int sCounter = 0;
+  char className[64];
+  std::snprintf(className, sizeof className, "QuillmereEditor%p_%d", static_cast<void*>(&sCounter), ++sCounter);
+  puglSetClassName(world, className);
+  PuglView* view = puglNewView(world);
+  mWorld = reinterpret_cast<PuglWorldImpl*>(world);
+  mView = reinterpret_cast<PuglViewImpl*>(view);
+  mContextFailed = false;
+  puglSetHandle(view, this);
+  puglSetEventFunc(view, OnEvent);
+  puglSetBackend(view, puglGlBackend());
+  puglSetViewHint(view, PUGL_CONTEXT_VERSION_MAJOR, 2);
+  puglSetViewHint(view, PUGL_CONTEXT_VERSION_MINOR, 0);
+  puglSetViewHint(view, PUGL_STENCIL_BITS, 8);
+  puglSetViewHint(view, PUGL_DEPTH_BITS, 0);
+  puglSetViewHint(view, PUGL_DOUBLE_BUFFER, 1);
+  puglSetViewHint(view, PUGL_SWAP_INTERVAL, 0);
+  puglSetViewHint(view, PUGL_RESIZABLE, 1);
+  puglSetSizeHint(view, PUGL_DEFAULT_SIZE, static_cast<PuglSpan>(mGraphics.DeviceWidth()),
+                  static_cast<PuglSpan>(mGraphics.DeviceHeight()));
+  if (parent) puglSetParentWindow(view, parent);
+  else puglSetWindowTitle(view, "Quillmere");
+  if (puglRealize(view) != PUGL_SUCCESS || mContextFailed || !mGraphics.HasContext()) {
+    Close();
+    return false;
+  }
+  mGraphics.onPlatformResize = [this](int w, int h) { SetSize(w, h); };
+  mGraphics.onRedrawRequest = nullptr;
+  puglShow(view);
+  puglStartTimer(view, kFrameTimer, 1.0 / std::max(1, mGraphics.FPS()));
+  return true;
+}
+
+void PlatformWindow::Close() {
+  if (mView) {
+    PuglView* view = View(mView);
+    puglStopTimer(view, kFrameTimer);
+    // The destroy event releases the graphics' context resources with the context current.
+    puglFreeView(view);
+    mView = nullptr;
+  }
+  if (mWorld) {
+    puglFreeWorld(World(mWorld));
+    mWorld = nullptr;
+  }
+  mGraphics.onPlatformResize = nullptr;
+}
+
+void PlatformWindow::Process(double timeoutSeconds) {
+  if (mWorld) puglUpdate(World(mWorld), timeoutSeconds);
+}
+
+int PlatformWindow::ConnectionFd() const {
+#ifdef _WIN32
+  return -1;
+#else
+  if (!mWorld) return -1;
+  auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)));
+  return display ? ConnectionNumber(display) : -1;
+#endif
+}
+
+uintptr_t PlatformWindow::NativeView() const { return mView ? puglGetNativeView(View(mView)) : 0; }
+
+void PlatformWindow::SetSize(int width, int height) {
+  if (mView) puglSetSize(View(mView), static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));
+}
+
+bool PlatformWindow::Enter() { return mView && puglEnterContext(View(mView)) == PUGL_SUCCESS; }
+void PlatformWindow::Leave() { puglLeaveContext(View(mView)); }
+
+void PlatformWindow::RenderNow() {
+  // Posting a redisplay and running the loop lets Pugl draw and swap as for any expose.
+  if (!mView) return;
+  puglPostRedisplay(View(mView));
+  puglUpdate(World(mWorld), 0.0);
+}
+
+int PlatformWindow::HandleEvent(const void* raw) {
+  const auto* event = static_cast<const PuglEvent*>(raw);
+  const float s = mGraphics.GetTotalScale();
+  switch (event->type) {
+    case PUGL_CREATE:
+      mContextFailed = !mGraphics.InitContext();
+      break;
+    case PUGL_DESTROY:
+      mGraphics.ReleaseContext();
+      break;
+    case PUGL_EXPOSE:
+      mGraphics.DrawFrame();
+      break;
+    case PUGL_TIMER:
+      if (event->timer.id == kFrameTimer) {
+        mGraphics.OnTimer(puglGetTime(World(mWorld)));
+        if (mGraphics.NeedsRedraw()) puglPostRedisplay(View(mView));
+      }
+      break;
+    case PUGL_BUTTON_PRESS:
+      if (event->button.button == 0)
+        mGraphics.OnMouseDown(float(event->button.x) / s, float(event->button.y) / s, ModsOf(event->button.state, true),
+                              event->button.time);
+      break;
+    case PUGL_BUTTON_RELEASE:
+      if (event->button.button == 0)
+        mGraphics.OnMouseUp(float(event->button.x) / s, float(event->button.y) / s, ModsOf(event->button.state, false));
+      break;
+    case PUGL_MOTION:
+      mGraphics.OnMouseMove(float(event->motion.x) / s, float(event->motion.y) / s, ModsOf(event->motion.state, false),
+                            event->motion.time);
+      break;
+    case PUGL_POINTER_OUT:
+      mGraphics.OnMouseLeave();
+      break;
+    default:
+      break;
+  }
+  if (mView && mGraphics.NeedsRedraw() && event->type != PUGL_EXPOSE && event->type != PUGL_TIMER &&
+      event->type != PUGL_CREATE && event->type != PUGL_DESTROY)
+    puglPostRedisplay(View(mView));
+  return PUGL_SUCCESS;
+}
+
+}  // namespace qm

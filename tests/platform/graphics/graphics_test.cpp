@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nanovg.h"
+#include "platform/graphics/corner_resizer.h"
+#include "tests/platform/graphics/test_display.h"
+
+namespace qm {
+namespace {
+
+using test::Rgba;
+using test::TestWindow;
+
+// Fills its rectangle, directly or through a cached layer, and records what reached it.
+class Swatch : public IControl {
+ public:
+  Swatch(const IRECT& r, NVGcolor c, bool layered = false) : IControl(r), mColor(c), mLayered(layered) {}
+
+  void Draw(IGraphics& g) override {
+    ++draws;
+    if (!mLayered) {
+      Paint(g.GetNVG());
+      return;
+    }
+    if (!g.CheckLayer(mLayer)) {
+      ++paints;
+      g.StartLayer(this, mRECT);
+      Paint(g.GetNVG());
+      mLayer = g.EndLayer();
+    }
+    g.DrawLayer(mLayer, &mBlend);
+  }
+  void OnMouseDown(float x, float y, const IMouseMod& m) override { log.push_back("down " + Where(x, y, m)); }
+  void OnMouseUp(float x, float y, const IMouseMod& m) override { log.push_back("up " + Where(x, y, m)); }
+  void OnMouseDrag(float x, float y, float, float, const IMouseMod& m) override { log.push_back("drag " + Where(x, y, m)); }
+  void OnMouseDblClick(float x, float y, const IMouseMod& m) override { log.push_back("dbl " + Where(x, y, m)); }
+  void OnMouseOver(float x, float y, const IMouseMod& m) override {
+    if (!GetMouseIsOver()) log.push_back("over");
+    IControl::OnMouseOver(x, y, m);
+  }
+  void OnMouseOut() override {
+    log.push_back("out");
+    IControl::OnMouseOut();
+  }
+
+  int draws = 0;
+  int paints = 0;
+  std::vector<std::string> log;
+  ILayerPtr mLayer;
+
+ private:
+  static std::string Where(float x, float y, const IMouseMod& m) {
+    return std::to_string(int(x)) + "," + std::to_string(int(y)) + (m.S ? " shift" : "");
+  }
+  void Paint(NVGcontext* vg) {
+    nvgBeginPath(vg);
+    nvgRect(vg, mRECT.L, mRECT.T, mRECT.W(), mRECT.H());
+    nvgFillColor(vg, mColor);
+    nvgFill(vg);
+  }
+  NVGcolor mColor;
+  bool mLayered;
+};
+
+const NVGcolor kRed = nvgRGBA(255, 0, 0, 255);
+const NVGcolor kGreen = nvgRGBA(0, 255, 0, 255);
+const NVGcolor kBlue = nvgRGBA(0, 0, 255, 255);
+
+void ExpectPixel(TestWindow& w, int x, int y, Rgba want, int tolerance = 2) {
+  const Rgba got = w.Pixel(x, y);
+  EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+class GraphicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QM_REQUIRE_DISPLAY(); }
+};
+
+TEST_F(GraphicsTest, DrawsControlsInOrderAtTheDrawScale) {
+  for (float scale : {1.f, 2.f}) {
+    TestWindow w(100, 80, scale);
+    ASSERT_TRUE(w.Open());
+    w.Graphics().AttachControl(new Swatch({10, 10, 50, 50}, kRed));
+    w.Graphics().AttachControl(new Swatch({40, 40, 90, 70}, kGreen));
+    w.Render();
+    ASSERT_EQ(w.FrameWidth(), int(100 * scale));
+    ASSERT_EQ(w.FrameHeight(), int(80 * scale));
+    const auto at = [&](float x, float y, Rgba want) { ExpectPixel(w, int(x * scale), int(y * scale), want); };
+    at(20, 20, {255, 0, 0, 255});
+    at(45, 45, {0, 255, 0, 255});  // the later control is on top
+    at(95, 5, {0, 0, 0, 255});
+  }
+}
+
+TEST_F(GraphicsTest, RedrawsOnlyWhereSomethingIsDirty) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  auto* left = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({0, 0, 50, 50}, kRed)));
+  auto* right = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({150, 50, 200, 100}, kGreen)));
+  w.Render();
+  EXPECT_EQ(left->draws, 1);
+  EXPECT_EQ(right->draws, 1);
+  const uint64_t frames = w.Graphics().FramesDrawn();
+
+  // Nothing dirty: no frame is drawn.
+  EXPECT_FALSE(w.Graphics().NeedsRedraw());
+  w.Render();
+  EXPECT_EQ(w.Graphics().FramesDrawn(), frames);
+
+  // A dirty control far from the other redraws alone.
+  left->SetDirty(false);
+  EXPECT_TRUE(w.Graphics().NeedsRedraw());
+  w.Render();
+  EXPECT_EQ(left->draws, 2);
+  EXPECT_EQ(right->draws, 1);
+
+  // Hiding clears its area.
+  right->Hide(true);
+  w.Render();
+  ExpectPixel(w, 175, 75, {0, 0, 0, 255});
+  EXPECT_EQ(right->draws, 1);
+}
+
+TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {
+  TestWindow w(100, 100, 1.25f);
+  ASSERT_TRUE(w.Open());
+  auto* s = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({10, 10, 60, 60}, kRed, true)));
+  w.Render();
+  ExpectPixel(w, 40, 40, {255, 0, 0, 255});
+  s->GetBlend().weight = 0.35f;
+  s->SetDirty(false);
+  w.Render();
+  EXPECT_EQ(s->paints, 1);  // composited again, not painted again
+  ExpectPixel(w, 40, 40, {89, 0, 0, 255}, 3);
+
+  // A new draw scale makes the layer stale.
+  w.Graphics().Resize(100, 100, 2.f, false);
+  w.Render();
+  EXPECT_EQ(s->paints, 2);
+  ExpectPixel(w, 70, 70, {89, 0, 0, 255}, 3);
+}
+
+TEST_F(GraphicsTest, MouseGoesToTheTopmostControlAndStaysWithItDuringADrag) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  auto* under = static_cast<Swatch*>(g.AttachControl(new Swatch({0, 0, 100, 100}, kRed)));
+  auto* top = static_cast<Swatch*>(g.AttachControl(new Swatch({50, 0, 150, 100}, kGreen)));
+  auto* ignoring = static_cast<Swatch*>(g.AttachControl(new Swatch({60, 0, 70, 100}, kBlue)));
+  ignoring->SetIgnoreMouse(true);
+
+  g.OnMouseDown(65, 10, {.L = true}, 1.0);
+  g.OnMouseMove(190, 10, {.L = true, .S = true}, 1.1);  // leaves the control, still captured
+  g.OnMouseUp(190, 12, {});
+  EXPECT_EQ(top->log, (std::vector<std::string>{"down 65,10", "drag 190,10 shift", "up 190,12"}));
+  EXPECT_TRUE(under->log.empty());
+
+  // Disabled and hidden controls take no mouse input.
+  top->SetDisabled(true);
+  EXPECT_EQ(g.HitTest(65, 10), under);
+  top->SetDisabled(false);
+  top->Hide(true);
+  EXPECT_EQ(g.HitTest(65, 10), under);
+  EXPECT_EQ(g.HitTest(160, 10), nullptr);
+}
+
+TEST_F(GraphicsTest, ASecondQuickClickIsADoubleClick) {
+  TestWindow w(100, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  auto* s = static_cast<Swatch*>(g.AttachControl(new Swatch({0, 0, 100, 100}, kRed)));
+  struct Case {
+    double secondAt;
+    float secondX;
+    const char* second;
+  };
+  for (const Case& c : {Case{0.3, 12, "dbl"}, Case{0.5, 12, "down"}, Case{0.2, 30, "down"}}) {
+    s->log.clear();
+    g.OnMouseDown(10, 10, {.L = true}, 10.0);
+    g.OnMouseUp(10, 10, {});
+    g.OnMouseDown(c.secondX, 10, {.L = true}, 10.0 + c.secondAt);
+    g.OnMouseUp(c.secondX, 10, {});
+    ASSERT_EQ(s->log.size(), 4u);
+    EXPECT_EQ(s->log[2].substr(0, s->log[2].find(' ')), c.second) << c.secondAt << " " << c.secondX;
+    g.OnMouseDown(50, 50, {.L = true}, 100.0);  // far in time: starts afresh
+    g.OnMouseUp(50, 50, {});
+  }
+  // A third click right after a double click is a plain click again.
+  s->log.clear();
+  g.OnMouseDown(10, 10, {.L = true}, 200.0);
+  g.OnMouseUp(10, 10, {});
+  g.OnMouseDown(10, 10, {.L = true}, 200.1);
+  g.OnMouseUp(10, 10, {});
+  g.OnMouseDown(10, 10, {.L = true}, 200.2);
+  EXPECT_EQ(s->log[4], "down 10,10");
+}
+
+TEST_F(GraphicsTest, APressWithoutReleaseEndsTheOpenGestureFirst) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  auto* a = static_cast<Swatch*>(g.AttachControl(new Swatch({0, 0, 100, 100}, kRed)));
+  auto* b = static_cast<Swatch*>(g.AttachControl(new Swatch({100, 0, 200, 100}, kGreen)));
+  g.OnMouseDown(10, 10, {.L = true}, 1.0);
+  g.OnMouseMove(20, 10, {.L = true}, 1.1);
+  g.OnMouseDown(150, 10, {.L = true}, 5.0);
+  EXPECT_EQ(a->log, (std::vector<std::string>{"down 10,10", "drag 20,10", "up 20,10"}));
+  EXPECT_EQ(b->log, (std::vector<std::string>{"down 150,10"}));
+  EXPECT_EQ(g.GetCapturedControl(), b);
+}
+
+TEST_F(GraphicsTest, HoverAndTooltip) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  auto* s = static_cast<Swatch*>(g.AttachControl(new Swatch({0, 0, 100, 100}, kRed)));
+  s->SetTooltip("Show / hide the second strip");
+  g.OnMouseMove(10, 10, {}, 1.0);
+  g.OnMouseMove(12, 10, {}, 1.1);
+  EXPECT_TRUE(s->GetMouseIsOver());
+  g.OnTimer(1.3);
+  EXPECT_EQ(g.ShownTooltip(), "");
+  g.OnTimer(1.7);
+  EXPECT_EQ(g.ShownTooltip(), "Show / hide the second strip");
+  w.Render();
+  // The tooltip box is drawn over the control, below and right of the pointer.
+  ExpectPixel(w, 24, 30, {250, 247, 230, 255}, 3);
+  g.OnMouseMove(150, 10, {}, 2.0);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"over", "out"}));
+  EXPECT_EQ(g.ShownTooltip(), "");
+  w.Render();
+  ExpectPixel(w, 24, 30, {255, 0, 0, 255});
+}
+
+TEST_F(GraphicsTest, CornerResizerScalesTheEditorKeepingItsAspect) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  g.AttachCornerResizer(0.5f, 3.f);
+  std::vector<std::pair<int, int>> asked;
+  g.onPlatformResize = [&](int dw, int dh) { asked.emplace_back(dw, dh); };
+  EXPECT_EQ(g.HitTest(195, 95), g.GetCornerResizer());
+  g.OnMouseDown(195, 95, {.L = true}, 1.0);
+  g.OnMouseMove(295, 95, {.L = true}, 1.1);  // 100 device pixels wider: scale 1.5
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.5f);
+  g.OnMouseMove(2000, 95, {.L = true}, 1.2);  // far beyond the limit
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 3.f);
+  g.OnMouseMove(0, 0, {.L = true}, 1.3);
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 0.5f);
+  g.OnMouseUp(0, 0, {});
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), std::make_pair(300, 150));
+  EXPECT_EQ(asked.back(), std::make_pair(100, 50));
+}
+
+TEST_F(GraphicsTest, SeveralWindowsDrawEachInItsOwnContext) {
+  TestWindow a(60, 60), b(60, 60);
+  ASSERT_TRUE(a.Open());
+  ASSERT_TRUE(b.Open());
+  a.Graphics().AttachControl(new Swatch({0, 0, 60, 60}, kRed, true));
+  b.Graphics().AttachControl(new Swatch({0, 0, 60, 60}, kBlue, true));
+  a.Render();
+  b.Render();
+  a.Render();
+  ExpectPixel(a, 30, 30, {255, 0, 0, 255});
+  ExpectPixel(b, 30, 30, {0, 0, 255, 255});
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,106 @@
+#include "tests/platform/graphics/test_display.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/png_writer.h"
+
+#ifndef _WIN32
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace qm::test {
+namespace {
+
+#ifndef _WIN32
+pid_t gServer = 0;
+
+void StopServer() {
+  if (gServer > 0) {
+    kill(gServer, SIGTERM);
+    waitpid(gServer, nullptr, 0);
+    gServer = 0;
+  }
+}
+
+bool DisplayWorks() {
+  if (!std::getenv("DISPLAY")) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XCloseDisplay(d);
+  return true;
+}
+
+// Starts Xvfb on a free display number, which the server reports through a pipe.
+bool StartServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    waitpid(pid, nullptr, 0);
+    return false;
+  }
+  gServer = pid;
+  std::atexit(StopServer);
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return DisplayWorks();
+}
+#endif
+
+}  // namespace
+
+bool EnsureDisplay() {
+#ifdef _WIN32
+  return true;
+#else
+  static const bool ok = DisplayWorks() || StartServer();
+  return ok;
+#endif
+}
+
+TestWindow::TestWindow(int width, int height, float scale)
+    : mGraphics(std::make_unique<IGraphics>(width, height, 60, scale)),
+      mWindow(std::make_unique<PlatformWindow>(*mGraphics)) {
+  RegisterPanelFonts(*mGraphics);
+}
+
+TestWindow::~TestWindow() {
+  mWindow.reset();
+  mGraphics.reset();
+}
+
+bool TestWindow::Open() { return mWindow->Open(0); }
+
+void TestWindow::Render() {
+  mWindow->WithContext([this] {
+    mGraphics->DrawFrame();
+    mPixels = mGraphics->ReadFrame(mFrameW, mFrameH);
+  });
+}
+
+Rgba TestWindow::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= mFrameW || y >= mFrameH) return {-1, -1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * mFrameW + x) * 4;
+  return {mPixels[i], mPixels[i + 1], mPixels[i + 2], mPixels[i + 3]};
+}
+
+bool TestWindow::SavePng(const char* path) const { return WritePng(path, mPixels, mFrameW, mFrameH); }
+
+}  // namespace qm::test

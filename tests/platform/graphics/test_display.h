@@ -1,0 +1,54 @@
+#pragma once
+// Test support: a display to open windows on, and an off-screen editor window whose composed
+// frame can be read back pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/window.h"
+
+namespace qm::test {
+
+// Makes sure an X server is reachable: uses DISPLAY when it works, else starts a private Xvfb
+// for the rest of the process. False when neither is possible. Always true on Windows.
+bool EnsureDisplay();
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A top-level window with its graphics, for drawing tests.
+class TestWindow {
+ public:
+  TestWindow(int width, int height, float scale = 1.f);
+  ~TestWindow();
+
+  bool Open();
+  IGraphics& Graphics() { return *mGraphics; }
+  PlatformWindow& Window() { return *mWindow; }
+  // Draws what is dirty and reads the composed frame back.
+  void Render();
+  Rgba Pixel(int x, int y) const;
+  int FrameWidth() const { return mFrameW; }
+  int FrameHeight() const { return mFrameH; }
+  // Writes the last frame as a PNG file.
+  bool SavePng(const char* path) const;
+
+ private:
+  std::unique_ptr<IGraphics> mGraphics;
+  std::unique_ptr<PlatformWindow> mWindow;
+  std::vector<uint8_t> mPixels;
+  int mFrameW = 0, mFrameH = 0;
+};
+
+// Skips the test when no display can be had (no X server binary on this system).
+#define QM_REQUIRE_DISPLAY()                                      \
+  do {                                                            \
+    if (!::qm::test::EnsureDisplay()) GTEST_SKIP() << "no X server"; \
+  } while (0)
+
+}  // namespace qm::test
