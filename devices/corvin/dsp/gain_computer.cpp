@@ -1,0 +1,125 @@
+#include "devices/corvin/dsp/gain_computer.h"
+
+#include <algorithm>
+
+#include "framework/dsp/fast_math.h"
+#include "framework/dsp/glide.h"
+
+namespace qm::corvin {
+namespace {
+
+constexpr int kNewtonSteps = 4;
+constexpr double kAttackOvershootDb = 14.0;  // overshoot beyond which the attack shortens
+constexpr double kReleaseDropDb = 0.5;       // a held target this far below R means the peak is over
+constexpr double kSlopeLimitDistanceDb = 3.0;
+constexpr double kSlowFallDbPerSecond = 9.6;
+
+double Ramp01(double x) { return std::clamp(x, 0.0, 1.0); }
+
+}  // namespace
+
+GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldOvershootDb, double heldTargetDb,
+                                                    double targetDb, double rp, double quietCount, double holdCount,
+                                                    const StripSettings& s, const RateConstants& c) const {
+  const double g = c.g;
+  if (attack) {
+    if (s.opto) return {dsp::Exp(g / (s.attackSeconds / (1.0 + 0.04 * (targetDb - rp)))), false};
+    const double excessDb = std::max(heldOvershootDb - kAttackOvershootDb, 0.0) * s.overshootFactor;
+    if (excessDb > 0.0) return {dsp::Exp(g / (s.attackSeconds * dsp::DbToGain(-excessDb))), false};
+    return {s.attackGrowth, false};
+  }
+  const bool nearPeak = rp > mPeakDb - mMarginDb;
+  const bool peakOver = heldTargetDb < rp - kReleaseDropDb || quietCount > c.quietSubSamples;
+  if (s.opto) {
+    double tau = (0.88 + 0.5 * mMemory) * s.memorySeconds;
+    double growth = dsp::Exp(g / tau);
+    if (tau > 0.002 && nearPeak && peakOver) tau = 0.002, growth = c.growth2ms;
+    if (s.britishMode) tau *= 0.5, growth = dsp::Exp(g / tau);
+    return {growth, false};
+  }
+  if (!nearPeak || !peakOver) {
+    if (rp > mPeakDb && holdCount > c.fastHoldSubSamples) return {s.releaseSeconds > 0.003 ? c.growth3ms : s.releaseGrowth, false};
+    if (mReleaseCount < s.releaseHoldSubSamples) return {c.growthHold, false};
+    return {s.releaseGrowth, false};
+  }
+  return {s.releaseSeconds > 0.002 ? c.growth2ms : s.releaseGrowth, true};
+}
+
+// Solves x = (rp + z f(level - x)) / (1 + z) for the new reduction, starting from rp inside the
+// bracket that the linearised step gives.
+double GainComputer::Solve(double levelDb, double rp, double targetDb, double z, bool attack,
+                           const StripSettings& s) const {
+  const double onePlusZ = 1.0 + z;
+  const double linear = (rp + z * targetDb) / onePlusZ;
+  const double lo = attack ? rp : linear, hi = attack ? linear : rp;
+  double x = rp;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const CurvePoint p = s.curve.At(levelDb - x);
+    double next = x - (x * onePlusZ - rp - z * p.reductionDb) / (onePlusZ + z * p.slope);
+    next = std::min(std::max(next, lo), hi);
+    if (next == x) break;
+    x = next;
+  }
+  return std::max(x, 0.0);
+}
+
+void GainComputer::UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s,
+                                       const RateConstants& c) {
+  const double g = c.g, r = s.releaseKnob;
+  // The opto's slow component falls more slowly after heavy compression and with long releases.
+  const double fallShare =
+      s.opto ? 1.0 - dsp::Exp(-g / (0.315 + 0.5625 * mMemory + r * r * (0.01015 + 0.018125 * mMemory)))
+             : c.slowFallShare;
+  const double share = s.slowBase + s.slowDepth * Ramp01((heldDb - 26.0) / 8.0) * s.slowScale;
+  const double followed = std::max(share, 0.0) * mReduction;
+  double& t = mSlowReduction;
+  if (t >= followed) {
+    t = t - std::min((t - followed) * fallShare, kSlowFallDbPerSecond * g);
+  } else if (targetDb > 0.5 * rp) {
+    const double v = std::max(heldDb - s.curve.offsetDb() - 20.0, 0.0) / 2.0;
+    const double rise = v == 0.0 ? c.slowRiseShare : c.slowRiseShare * dsp::DbToGain(v);
+    t = t + std::min(rise, 0.5) * (followed - t);
+  }
+}
+
+double GainComputer::Process(const StripLevels& in, double sideOffsetDb, const StripSettings& s,
+                             const RateConstants& c) {
+  const double rp = mReduction;
+  const double levelDb = in.levelDb - mSlowReduction + s.gridOffsetDb - sideOffsetDb;  // C
+  const double heldLevelDb = in.heldDb - mSlowReduction - sideOffsetDb - rp;
+  const double heldTargetDb = s.curve.At(heldLevelDb).reductionDb;  // E
+  const CurvePoint target = s.curve.At(levelDb - rp);               // F, F'
+  const bool attack = rp < target.reductionDb;
+  const Ballistics b = TimeConstant(attack, heldLevelDb - s.curve.offsetDb(), heldTargetDb, target.reductionDb, rp,
+                                    in.quietCount, in.holdCount, s, c);
+
+  double r = 0.0;
+  if (rp != 0.0 || target.reductionDb != 0.0) {
+    const double overshootDb = levelDb - rp - s.curve.offsetDb();
+    const double slope = attack ? std::min(target.reductionDb / std::max(overshootDb, 0.25), target.slope) : target.slope;
+    const double stiffness = slope != 0.0 ? dsp::Pow(1.0 + slope, 0.8) : 1.0;
+    const double z = (b.growth - 1.0) / stiffness;
+    r = Solve(levelDb, rp, target.reductionDb, z, attack, s);
+  }
+  if (!b.fastRelease && rp < mPeakDb - kSlopeLimitDistanceDb) r = std::max(r, rp - s.releaseSlopeLimitDb);
+  if (rp <= r) {
+    mPeakDb = r;
+    mReleaseCount = 0.0;
+  } else {
+    mReleaseCount += 1.0;
+  }
+  mReduction = r;
+  UpdateSlowReduction(in.heldDb, target.reductionDb, rp, s, c);
+  mMarginDb = s.marginScale * Ramp01(mPeakDb / 6.0);
+  const double memoryTarget = Ramp01(r / 15.0);
+  mMemory = mMemory + (mMemory < memoryTarget ? c.memoryRiseShare : c.memoryFallShare) * (memoryTarget - mMemory);
+  return r;
+}
+
+void GainComputer::FlushDecayed() {
+  mReduction = dsp::FlushBelow(mReduction, 1e-12);
+  mSlowReduction = dsp::FlushBelow(mSlowReduction, 1e-12);
+  mMemory = dsp::FlushBelow(mMemory, 1e-12);
+}
+
+}  // namespace qm::corvin

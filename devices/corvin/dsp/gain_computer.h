@@ -1,0 +1,43 @@
+#pragma once
+// One strip's gain computer: a feedback design whose static curve sees the detector level less the
+// reduction itself, with one-pole ballistics solved implicitly by a bounded Newton iteration. The
+// programme moves the time constants: large overshoots shorten the attack, a fast first stage of
+// release follows a peak, long releases hold briefly, and a slow component follows part of the
+// fast one. "10:1 Opto" has its own time laws and a memory of heavy compression.
+
+#include "devices/corvin/dsp/detector.h"
+#include "devices/corvin/dsp/rate_constants.h"
+#include "devices/corvin/dsp/strip_settings.h"
+
+namespace qm::corvin {
+
+class GainComputer {
+ public:
+  // Returns the new fast reduction R in dB. `sideOffsetDb` lowers strip 2's levels in M/S.
+  double Process(const StripLevels& in, double sideOffsetDb, const StripSettings& s, const RateConstants& c);
+
+  double reductionDb() const { return mReduction; }           // R
+  double slowReductionDb() const { return mSlowReduction; }   // T
+  void JoinReduction(double reductionDb) { mReduction = reductionDb; }  // image link
+  void FlushDecayed();
+  void Reset() { *this = {}; }
+
+ private:
+  struct Ballistics {
+    double growth;  // e = exp(g / tau) of this sub-sample
+    bool fastRelease;
+  };
+  Ballistics TimeConstant(bool attack, double heldOvershootDb, double heldTargetDb, double targetDb, double rp,
+                          double quietCount, double holdCount, const StripSettings& s, const RateConstants& c) const;
+  double Solve(double levelDb, double rp, double targetDb, double z, bool attack, const StripSettings& s) const;
+  void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s, const RateConstants& c);
+
+  double mReduction = 0.0;      // R, dB
+  double mSlowReduction = 0.0;  // T, dB
+  double mPeakDb = 0.0;         // R where it last did not fall
+  double mReleaseCount = 0.0;   // sub-samples since then
+  double mMarginDb = 0.0;       // how close to the peak counts as "near"
+  double mMemory = 0.0;         // V, 0..1
+};
+
+}  // namespace qm::corvin
