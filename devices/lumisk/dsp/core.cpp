@@ -1,0 +1,413 @@
+#include "devices/lumisk/dsp/core.h"
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/dsp/fast_math.h"
+
+namespace qm::lumisk {
+
+namespace {
+
+constexpr double kLimitShare = 0.03862428664995821;  // in limit, part of the uncelled signal reaches the detector
+constexpr double kCompressDrive = 1.9815120872423562;
+constexpr double kLimitDriveCut = 0.036392764398340764;
+constexpr double kDbPerNeper = 0.11512925464970229;  // ln 10 / 20
+constexpr double kPi = 3.141592653589793;
+constexpr double kSqrt2 = 1.4142135623730951;
+constexpr double kHighPassSwitchHz = 20.5;
+constexpr double kClipCountWrap = 1000000.0;
+
+double Clamp(double x, double low, double high) { return x > low ? (x < high ? x : high) : low; }
+
+Stereo Swap(Stereo x) { return Stereo(x[1], x[0]); }
+
+// Recursive states run with flush-to-zero and denormals-are-zero: values below the smallest
+// normal number are stored as 0.
+class FlushDenormals {
+ public:
+  FlushDenormals() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | 0x8040); }
+  ~FlushDenormals() { _mm_setcsr(mSaved); }
+  FlushDenormals(const FlushDenormals&) = delete;
+  FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+ private:
+  unsigned mSaved;
+};
+
+}  // namespace
+
+void StripControl::Update(double gainPosition, double peakPosition, double mode, double emphasisDb,
+                          double inTrimDb, double outTrimDb, double kSmooth) {
+  if (gainPosition != gainPositionCache) {
+    gainPositionCache = gainPosition;
+    gainLaw = Law(kGainLaw, gainPosition);
+  }
+  if (peakPosition != peakPositionCache) {
+    peakPositionCache = peakPosition;
+    peakLaw = Law(kPeakLaw, peakPosition);
+  }
+  gainSmoothed = gainSmoothed + kSmooth * (gainLaw - gainSmoothed);
+  peakSmoothed = peakSmoothed + kSmooth * (peakLaw - peakSmoothed);
+  limit = mode > 1.5 ? 1.0 : 0.0;
+  // The drive follows the gliding peak value, so it is redone until the glide comes to rest.
+  if (peakSmoothed != peakSmoothedCache || limit != limitCache) {
+    peakSmoothedCache = peakSmoothed;
+    limitCache = limit;
+    driveGain = (kCompressDrive - limit * kLimitDriveCut) * dsp::Exp(peakSmoothed);
+  }
+  if (emphasisDb != emphasisCache) {
+    emphasisCache = emphasisDb;
+    emphasisGain = std::pow(10.0, Clamp(emphasisDb, -10.0, 10.0) * 0.05) - 1.0;
+  }
+  if (inTrimDb != inTrimCache) {
+    inTrimCache = inTrimDb;
+    inTrimTarget = std::exp(Clamp(inTrimDb, -18.0, 18.0) * kDbPerNeper);
+  }
+  if (outTrimDb != outTrimCache) {
+    outTrimCache = outTrimDb;
+    outTrimTarget = std::exp(Clamp(outTrimDb, -18.0, 18.0) * kDbPerNeper);
+  }
+  inTrimSmoothed = inTrimSmoothed + kSmooth * (inTrimTarget - inTrimSmoothed);
+  outTrimSmoothed = outTrimSmoothed + kSmooth * (outTrimTarget - outTrimSmoothed);
+}
+
+void Core::Init() {
+  params = Params{};
+  Reset();
+}
+
+void Core::Reset() {
+  const Params kept = params;
+  *this = Core(Fresh{});
+  params = kept;
+  mCurves = &SaturationCurves::Shared();
+}
+
+void Core::FillTables() {
+  // The dark cell's conductance, split between its fast and slow components.
+  for (OpticalCell* cell : {&mCellA, &mCellB}) {
+    cell->fast = kDarkFast;
+    cell->slow = kDarkSlow;
+  }
+  mTablesReady = true;
+}
+
+void Core::SetRate(double sampleRate) {
+  mRate.Compute(sampleRate);
+  const RateSetup& k = mRate;
+  mDetector.couplingHighPass = {{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}};
+  mDetector.shelf = {{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}};
+  mDetector.kEmphasis = k.kEmphasis;
+  mDetector.kEnvelope = k.kEnvelope;
+  mAmp.biasChargeShare = k.kBiasCharge * 0.004522130046098379;
+  mAmp.kBiasLeak = k.kBiasLeak;
+  mAmp.lowPass = {{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}};
+  mAmp.dcBlocker = {{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}};
+  mHighPassHzCache = -1e30;  // redesign the side-chain high-pass for the new rate
+}
+
+void Core::UpdateSideChainHighPass() {
+  // Butterworth high-pass at the oversampled rate.
+  mHighPassHzCache = mHighPassHzSmoothed;
+  const double t = std::tan(mHighPassHzSmoothed * kPi * mRate.halfPeriod);
+  const double t2 = t * t;
+  const double u = 1.0 / (t2 + kSqrt2 * t + 1.0);
+  mDetector.sideChainHighPass = {{u, -2.0 * u, u}, {1.0, 2.0 * (t2 - 1.0) * u, (t2 - kSqrt2 * t + 1.0) * u}};
+}
+
+void Core::UpdateControls() {
+  const Params& p = params;
+  const double kSmooth = mRate.kSmooth;
+  mStripA.Update(p.gainc, p.peak, p.mode, p.emph, p.intrim, p.outtrim, kSmooth);
+  mLinked = p.link > 0.5;
+  if (mLinked) {
+    mStripB.Update(p.gainc, p.peak, p.mode, p.emph, p.intrim, p.outtrim, kSmooth);
+  } else {
+    mStripB.Update(p.gaincb, p.peakb, p.modeb, p.emphb, p.intrimb, p.outtrimb, kSmooth);
+  }
+
+  mHighPassHzSmoothed = mHighPassHzSmoothed + kSmooth * (Clamp(p.schpf, 20.0, 500.0) - mHighPassHzSmoothed);
+  mDetector.sideChainHighPassOn = p.schpf > kHighPassSwitchHz;
+  mMix = Clamp(p.dwmix, 0.0, 100.0) * 0.01;
+  if (mHighPassHzSmoothed != mHighPassHzCache) UpdateSideChainHighPass();
+
+  // The side threshold lowers the drive of strip B's cell, in mid/side only.
+  const double midSide = p.stmode > 0.5 ? 1.0 : 0.0;
+  if (p.sthr != mSideThresholdCache || midSide != mStereoModeCache) {
+    mSideThresholdCache = p.sthr;
+    mStereoModeCache = midSide;
+    mSideGainTarget = midSide > 0.5 ? std::exp(-Clamp(p.sthr, -10.0, 10.0) * kDbPerNeper) : 1.0;
+  }
+  mSideGainSmoothed = mSideGainSmoothed + kSmooth * (mSideGainTarget - mSideGainSmoothed);
+  UpdateMerge();
+}
+
+// Linked strips with equal states and no side threshold give chain AB the same values as chain
+// AA and chain BB the same as chain BA, so one detector pair and one cell do the work of two.
+void Core::UpdateMerge() {
+  const bool mayShare = mLinked && mSideGainSmoothed == 1.0;
+  if (mayShare && !mMerged) {
+    const OpticalCell& a = mCellA;
+    const OpticalCell& b = mCellB;
+    mMerged = a.light == b.light && a.fast == b.fast && a.slow == b.slow && a.memory == b.memory &&
+              a.conductance == b.conductance && a.memoryTarget == b.memoryTarget &&
+              mDirect.Chain(0) == mCross.Chain(1) && mCross.Chain(0) == mDirect.Chain(1);
+  } else if (!mayShare && mMerged) {
+    mMerged = false;
+    mCellB.light = mCellA.light;
+    mCellB.fast = mCellA.fast;
+    mCellB.slow = mCellA.slow;
+    mCellB.memory = mCellA.memory;
+    mCellB.memoryTarget = mCellA.memoryTarget;
+    // While merged the first pair's second lane carried chain BA; it now seeds chain BA and BB.
+    mCross.SetChain(1, mDirect.Chain(0));
+    mCross.SetChain(0, mDirect.Chain(1));
+  }
+}
+
+// Detectors, cells and output amplifiers of both strips for one sub-sample; returns the wet
+// sub-sample. The audio and the detectors use the cell gains from before this sub-sample's steps.
+Stereo Core::LevelSubSample(Stereo input, bool refreshMemory) {
+  const double gainA = mCellA.Gain();
+  const double gainB = mMerged ? gainA : mCellB.Gain();
+  const Stereo cellGains(gainA, gainB);
+  const Stereo wet = mAmpStage.Process(input, cellGains, Stereo(mStripA.gainSmoothed, mStripB.gainSmoothed),
+                                       mAmp, *mCurves);
+
+  const Stereo limits(mStripA.limit, mStripB.limit);
+  const Stereo drives(mStripA.driveGain, mStripB.driveGain);
+  const Stereo emphasis(mStripA.emphasisGain, mStripB.emphasisGain);
+  const Stereo sideGains(1.0, mSideGainSmoothed);
+  const double kEnvelope = mDetector.kEnvelope;
+
+  const Stereo heard = mDirect.Filter(input * (cellGains + limits * kLimitShare) * drives, emphasis, mDetector);
+  mDirect.Rectify(heard, sideGains, kEnvelope);
+  if (mMerged) {
+    const Stereo envelope = mDirect.Envelope();
+    mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate);
+    mCellB.conductance = mCellA.conductance;
+    return wet;
+  }
+
+  const Stereo crossHeard =
+      mCross.Filter(Swap(input) * (cellGains + Swap(limits) * kLimitShare) * Swap(drives), Swap(emphasis), mDetector);
+  Stereo drive = mDirect.Envelope();
+  if (mLinked) {
+    // Linked, each cell hears the louder of both strips.
+    mCross.Rectify(crossHeard, sideGains, kEnvelope);
+    drive = dsp::Max(drive, mCross.Envelope());
+  }
+  mCellA.Step(drive[0], refreshMemory, mRate);
+  mCellB.Step(drive[1], refreshMemory, mRate);
+  return wet;
+}
+
+void Core::UpdateMeters(Stereo strips, double left, double right) {
+  const double outA = std::fabs(strips[0]), outB = std::fabs(strips[1]);
+  const bool showB = params.vusel > 0.5;
+  if (++mMeterPhase >= 8) {
+    mMeterPhase = 0;
+    const double condA = mCellA.conductance, condB = mCellB.conductance;
+    const double selected = mLinked ? std::max(condB, condA) : (showB ? condB : condA);
+    mSelectedReductionDb = 20.0 * dsp::Log10(1.0 + selected);
+    mReductionDbA = 20.0 * dsp::Log10(1.0 + condA);
+    mReductionDbB = 20.0 * dsp::Log10(1.0 + condB);
+  }
+  const double kMeter = mRate.kMeter, period = mRate.period;
+  mSelectedReduction.Step(mSelectedReductionDb, kMeter, period);
+  const double selectedLevel = mLinked ? std::max(std::fabs(right), std::fabs(left)) : (showB ? outB : outA);
+  mSelectedLevel.Step(selectedLevel, kMeter, period);
+  mReductionA.Step(mReductionDbA, kMeter, period);
+  mReductionB.Step(mReductionDbB, kMeter, period);
+  mLevelA.Step(outA, kMeter, period);
+  mLevelB.Step(outB, kMeter, period);
+  if (mMeterPhase == 0) {
+    mSelectedLevelDb = 20.0 * dsp::Log10(kAverageToRms * mSelectedLevel.needle.position + kLevelFloor);
+    mLevelDbA = 20.0 * dsp::Log10(kAverageToRms * mLevelA.needle.position + kLevelFloor);
+    mLevelDbB = 20.0 * dsp::Log10(kAverageToRms * mLevelB.needle.position + kLevelFloor);
+  }
+}
+
+void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
+  if (frames < 1) return;
+  const FlushDenormals flush;
+  const double* in0 = inputs[0];
+  const double* in1 = inputs[1];
+  for (int i = 0; i < frames; ++i) {
+    const double x0 = in0[i], x1 = in1[i];
+    if (!mTablesReady) FillTables();
+    if (sampleRate != mRate.rate) SetRate(sampleRate);
+    UpdateControls();
+
+    const bool midSide = params.stmode > 0.5;
+    const Stereo trims(mStripA.inTrimSmoothed, mStripB.inTrimSmoothed);
+    const Stereo strips = midSide ? Stereo(x0 + x1, x0 - x1) * trims * 0.5 : Stereo(x0, x1) * trims;
+
+    Stereo up1, up2;
+    mUpsampler.Process(strips, kHalfband, up1, up2);
+    if (++mMemoryPhase >= 8) mMemoryPhase = 0;
+    const Stereo wet1 = LevelSubSample(up1, mMemoryPhase == 0);
+    const Stereo wet2 = LevelSubSample(up2, false);
+    const Stereo wet = mWetDecimator.Process(wet1, wet2);
+    const Stereo dry = mDryDecimator.Process(up1, up2);
+
+    const Stereo out = (dry + (wet - dry) * mMix) * Stereo(mStripA.outTrimSmoothed, mStripB.outTrimSmoothed);
+    const double left = midSide ? out[0] + out[1] : out[0];
+    const double right = midSide ? out[0] - out[1] : out[1];
+    UpdateMeters(out, left, right);
+
+    const bool on = !(params.pwr < 0.5);
+    if (on) {
+      outputs[0][i] = left;
+      outputs[1][i] = right;
+      outputs[2][i] = mSelectedReduction.needle.position;
+      outputs[3][i] = mSelectedLevelDb;
+      outputs[6][i] = mReductionA.needle.position;
+      outputs[7][i] = mLevelDbA;
+      outputs[8][i] = mReductionB.needle.position;
+      outputs[9][i] = mLevelDbB;
+    } else {
+      outputs[0][i] = x0;
+      outputs[1][i] = x1;
+      outputs[2][i] = outputs[6][i] = outputs[8][i] = 0.0;
+      outputs[3][i] = outputs[7][i] = outputs[9][i] = -100.0;
+    }
+    const double outPeak = on ? std::max(std::fabs(right), std::fabs(left)) : std::max(std::fabs(x1), std::fabs(x0));
+    if (outPeak >= 1.0) mOutClipCount += 1.0;
+    if (mOutClipCount > kClipCountWrap) mOutClipCount = 1.0;
+    const double inPeak =
+        on ? std::max(std::fabs(strips[1]), std::fabs(strips[0])) : std::max(std::fabs(x1), std::fabs(x0));
+    if (inPeak >= 1.0) mInClipCount += 1.0;
+    if (mInClipCount > kClipCountWrap) mInClipCount = 1.0;
+    outputs[4][i] = mOutClipCount;
+    outputs[5][i] = mInClipCount;
+  }
+}
+
+void Core::CopyState(double* d) const {
+  // Positions follow the engine's record, counted from 0.
+  d[0] = mTablesReady ? 1.0 : 0.0;
+  d[1] = mStripA.gainSmoothed;
+  d[2] = mStripA.peakSmoothed;
+  d[3] = mStripB.gainSmoothed;
+  d[4] = mStripB.peakSmoothed;
+  d[5] = mOutClipCount;
+  d[6] = mInClipCount;
+  d[7] = mStripA.inTrimSmoothed;
+  d[8] = mStripA.outTrimSmoothed;
+  d[9] = mStripB.inTrimSmoothed;
+  d[10] = mStripB.outTrimSmoothed;
+  const auto needles = [&d](int at, const MeterNeedle& reduction, const MeterNeedle& level) {
+    d[at] = reduction.needle.position;
+    d[at + 1] = reduction.needle.velocity;
+    d[at + 2] = level.needle.position;
+    d[at + 3] = level.needle.velocity;
+    d[at + 4] = reduction.input.value;
+    d[at + 5] = level.input.value;
+  };
+  needles(11, mSelectedReduction, mSelectedLevel);
+  d[17] = mSideGainSmoothed;
+  d[18] = mHighPassHzSmoothed;
+  needles(19, mReductionA, mLevelA);
+  needles(25, mReductionB, mLevelB);
+  for (int k = 0; k < RateSetup::kLength; ++k) d[31 + k] = mRate.*RateSetup::kRecord[k];
+  const auto strip = [&d](int at, const StripControl& s) {
+    d[at] = s.peakSmoothedCache;
+    d[at + 1] = s.limitCache;
+    d[at + 2] = s.driveGain;
+  };
+  strip(71, mStripA);
+  strip(74, mStripB);
+  d[77] = mStripA.emphasisCache;
+  d[78] = mStripA.emphasisGain;
+  d[79] = mStripB.emphasisCache;
+  d[80] = mStripB.emphasisGain;
+  const auto trims = [&d](int at, const StripControl& s) {
+    d[at] = s.inTrimCache;
+    d[at + 1] = s.inTrimTarget;
+    d[at + 2] = s.outTrimCache;
+    d[at + 3] = s.outTrimTarget;
+  };
+  trims(81, mStripA);
+  trims(85, mStripB);
+  d[89] = mHighPassHzCache;
+  const dsp::BiquadCoefficients& hp = mDetector.sideChainHighPass;
+  d[90] = hp.b[0];
+  d[91] = hp.b[1];
+  d[92] = hp.b[2];
+  d[93] = hp.a[1];
+  d[94] = hp.a[2];
+  d[95] = mSideThresholdCache;
+  d[96] = mStereoModeCache;
+  d[97] = mSideGainTarget;
+  d[98] = mMerged ? 1.0 : 0.0;
+  d[99] = mMemoryPhase;
+  d[100] = mCellA.memoryTarget;
+  d[101] = mCellB.memoryTarget;
+  d[102] = mRate.slowReleaseExponent;
+  d[103] = mRate.slowReleaseDecay;
+  const auto laws = [&d](int at, const StripControl& s) {
+    d[at] = s.gainPositionCache;
+    d[at + 1] = s.gainLaw;
+    d[at + 2] = s.peakPositionCache;
+    d[at + 3] = s.peakLaw;
+  };
+  laws(104, mStripA);
+  laws(108, mStripB);
+  d[112] = mMeterPhase;
+  d[113] = mSelectedReductionDb;
+  d[114] = mReductionDbA;
+  d[115] = mReductionDbB;
+  d[116] = mSelectedLevelDb;
+  d[117] = mLevelDbA;
+  d[118] = mLevelDbB;
+  d[119] = mCellA.conductance;
+  d[120] = mCellB.conductance;
+
+  // While merged, chain BA runs in the first pair's second lane and chain BB rests in the
+  // second pair's first lane.
+  const ChainState chainAA = mDirect.Chain(0), chainAB = mCross.Chain(1);
+  const ChainState chainBA = mMerged ? mDirect.Chain(1) : mCross.Chain(0);
+  const ChainState chainBB = mMerged ? mCross.Chain(0) : mDirect.Chain(1);
+  const auto side = [&](int at, int lane, const OpticalCell& cell, const ChainState& forA, const ChainState& forB) {
+    d[at] = cell.light;
+    d[at + 1] = cell.memory;
+    d[at + 2] = cell.fast;
+    d[at + 3] = cell.slow;
+    d[at + 4] = mAmpStage.Bias(lane);
+    const dsp::BiquadDf1<Stereo>& lp = mAmpStage.LowPass();
+    d[at + 5] = lp.x[0][lane];
+    d[at + 6] = lp.x[1][lane];
+    d[at + 7] = lp.y[0][lane];
+    d[at + 8] = lp.y[1][lane];
+    const dsp::BiquadDf1<Stereo>& dc = mAmpStage.DcBlocker();
+    d[at + 9] = dc.x[0][lane];
+    d[at + 10] = dc.y[0][lane];
+    d[at + 11] = dc.x[1][lane];
+    d[at + 12] = dc.y[1][lane];
+    d[at + 13] = mWetDecimator.held[lane];
+    d[at + 14] = mDryDecimator.held[lane];
+    for (int k = 0; k < 8; ++k) {
+      d[at + 15 + k] = forA[k];
+      d[at + 23 + k] = forB[k];
+    }
+    // Half-band memories, stage by stage across the six paths.
+    const dsp::AllpassChain<4, Stereo>* paths[6] = {&mUpsampler.path1,    &mUpsampler.path2,
+                                                     &mWetDecimator.path1, &mWetDecimator.path2,
+                                                     &mDryDecimator.path1, &mDryDecimator.path2};
+    int n = at + 31;
+    for (int stage = 0; stage < 4; ++stage) {
+      for (const auto* path : paths) {
+        d[n++] = path->sections[stage].x1[lane];
+        d[n++] = path->sections[stage].y1[lane];
+      }
+    }
+  };
+  side(121, 0, mCellA, chainAA, chainAB);
+  side(200, 1, mCellB, chainBA, chainBB);
+}
+
+}  // namespace qm::lumisk

@@ -1,0 +1,30 @@
+#pragma once
+// The panel's needles: for each strip and for the selected strip a gain-reduction needle and an
+// output-level needle, mass-spring movements behind a 20 ms input smoother, pinned at 0. The
+// decibel conversions run on one frame in eight.
+
+#include "framework/dsp/glide.h"
+#include "framework/dsp/needle.h"
+
+namespace qm::lumisk {
+
+struct MeterNeedle {
+  dsp::Glide<double> input;
+  dsp::MassSpringNeedle needle;
+
+  // 35.3 rad/s (5.62 Hz), damping ratio 0.95.
+  static constexpr dsp::NeedleConstants kMovement{1246.0899999999997, 67.07};
+
+  double Step(double value, double kMeter, double period) {
+    needle.Step(input.Step(value, kMeter), kMovement, period);
+    needle.PinAbove(0.0);
+    return needle.position;
+  }
+};
+
+// The level needle reads a rectified average; 1.1107 turns it into a sine's RMS, and 1e-6 floors
+// silence at -120 dB.
+inline constexpr double kAverageToRms = 1.1107;
+inline constexpr double kLevelFloor = 1e-6;
+
+}  // namespace qm::lumisk

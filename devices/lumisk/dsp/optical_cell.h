@@ -1,0 +1,86 @@
+#pragma once
+// The optical gain cell: an electroluminescent panel lit by the detector and a photoconductor
+// whose conductance sets the gain 1 / (1 + conductance). The conductance has a fast and a slow
+// component; the slow one releases more slowly the longer the cell has been held down (memory).
+
+#include <cmath>
+
+#include "devices/lumisk/dsp/rate_setup.h"
+#include "devices/lumisk/dsp/short_math.h"
+
+namespace qm::lumisk {
+
+inline constexpr double kDarkConductance = 0.020253681358046366;
+inline constexpr double kDarkFast = 0.01837788190064178;
+inline constexpr double kDarkSlow = 0.001875799457404588;
+
+struct OpticalCell {
+  double light = 0.0;
+  double memory = 0.0;
+  double fast = 0.0;
+  double slow = 0.0;
+  double conductance = kDarkConductance;
+  double memoryTarget = 0.0;
+
+  double Gain() const { return 1.0 / (1.0 + conductance); }
+
+  // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
+  void Step(double drive, bool refreshMemory, const RateSetup& k) {
+    // Below the drive floor the panel light would underflow.
+    const double lightTarget = drive > kDriveFloor ? shortmath::Exp(-40.0 / std::sqrt(drive)) : 0.0;
+    light = light + k.kPanel * (lightTarget - light);
+    if (!(light > kLightFloor)) light = 0.0;
+    const double photo = light > 0.0 ? kPhotoGain * shortmath::Pow(light, kPhotoExponent) : 0.0;
+    const double target = photo + kDarkConductance;
+
+    // Beyond about 20.66 dB of reduction both attacks speed up with the target.
+    const bool fastRegion = target > kSpeedUpKnee;
+    double speedUp = 1.0;
+    if (fastRegion) speedUp = shortmath::Pow(kSpeedUpKnee / target, kSpeedUpExponent);
+
+    const double fastTarget = kFastShare * target;
+    double fastCoefficient = k.kFastRelease;
+    if (fastTarget > fast) fastCoefficient = fastRegion ? Share(kFastAttackRate * speedUp * k.halfPeriod) : k.kFastAttack;
+    fast = fast + fastCoefficient * (fastTarget - fast);
+
+    const double slowTarget = kSlowShare * target;
+    double slowCoefficient;
+    if (slowTarget > slow) {
+      slowCoefficient = fastRegion ? Share(kSlowAttackRate * speedUp * k.halfPeriod) : k.kSlowAttack;
+    } else {
+      // The slow release lengthens with the memory of past reduction.
+      const double m = memory * kMemoryWeight;
+      const double u = m * k.slowReleaseExponent / (m + 1.0);
+      slowCoefficient = 1.0 - k.slowReleaseDecay * (1.0 + u + u * u / 2.0);
+    }
+    slow = slow + slowCoefficient * (slowTarget - slow);
+    conductance = slow + fast;
+
+    if (refreshMemory) {
+      const double held = shortmath::Log(1.0 + conductance) * k.memoryScale;
+      memoryTarget = held < 1.0 ? held : 1.0;
+    }
+    memory = memory + (memoryTarget - memory) * (memory < memoryTarget ? k.kMemoryRise : k.kMemoryFall);
+  }
+
+  // 1 - e^(-x), by its series for small x.
+  static double Share(double x) {
+    if (x > 0.01) return 1.0 - shortmath::Exp(-x);
+    return x * (1.0 - x * (0.5 - x * (0.16666666666666666 - x * 0.041666666666666664)));
+  }
+
+ private:
+  static constexpr double kDriveFloor = 0.00318;
+  static constexpr double kLightFloor = 1e-300;
+  static constexpr double kPhotoGain = 1283690166.3817043;
+  static constexpr double kPhotoExponent = 0.41737880925141424;
+  static constexpr double kSpeedUpKnee = 9.795663029326139;
+  static constexpr double kSpeedUpExponent = -0.5624246784541058;
+  static constexpr double kFastAttackRate = 7.212572739530514;  // per second
+  static constexpr double kSlowAttackRate = 13.605516953335671;
+  static constexpr double kFastShare = 0.907384765058557;
+  static constexpr double kSlowShare = 0.09261523494144297;
+  static constexpr double kMemoryWeight = 3.2543297386536524e-06;
+};
+
+}  // namespace qm::lumisk

@@ -1,0 +1,72 @@
+#pragma once
+// Exponential, logarithm and tanh with a short dependency chain, for the cell's feedback loop:
+// every sub-sample the cell's gain feeds the detector, whose envelope sets the next gain through
+// a tanh, an exponential and a power, so the loop runs only as fast as their latency allows. Small
+// tables split off most of the argument; short polynomials do the rest. They agree with the
+// framework's versions to a few units in the last place and fall back to them at the range ends.
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/dsp/fast_math.h"
+
+namespace qm::lumisk::shortmath {
+
+struct Tables {
+  std::array<double, 64> exp2;      // 2^(j/64)
+  std::array<double, 128> inverse;  // 1 / c_j, c_j the middle of the j-th 1/128 of [1, 2)
+  std::array<double, 128> logInverse;  // ln of the above
+};
+extern const Tables kTables;
+
+inline constexpr double kRoundMagic = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+inline constexpr double kExpScale = 92.33248261689366;     // 64 / ln 2
+inline constexpr double kLn2By64Hi = 0.01083042469326756;   // ln 2 / 64, its upper 32 bits
+inline constexpr double kLn2By64Lo = 2.9815858269852933e-12;
+inline constexpr double kLn2Hi = 6.93147180369123816490e-01;
+inline constexpr double kLn2Lo = 1.90821492927058770002e-10;
+
+inline double Exp(double x) {
+  if (!(x > -708.0 && x < 709.0)) return dsp::Exp(x);
+  const double shifted = x * kExpScale + kRoundMagic;
+  const double n = shifted - kRoundMagic;  // the nearest integer to 64 x / ln 2
+  const double r = (x - n * kLn2By64Hi) - n * kLn2By64Lo;  // |r| <= ln 2 / 128
+  // The low mantissa bits of `shifted` hold n + 2^51: its low six bits pick 2^(j/64), the rest is
+  // the power of two, added straight into the table value's exponent.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(shifted) & 0x000FFFFFFFFFFFFFull;
+  const std::uint64_t power = ((bits >> 6) - (std::uint64_t{1} << 45)) << 52;
+  const double scale = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kTables.exp2[bits & 63]) + power);
+  const double r2 = r * r;
+  const double high = (1.0 / 2.0 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0));
+  return scale + scale * (r + r2 * high);
+}
+
+inline double Log(double x) {
+  if (!(x >= 2.2250738585072014e-308 && x <= 1.7976931348623157e308)) return dsp::Log(x);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const double exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
+  const std::uint64_t j = (bits >> 45) & 127;
+  const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const double r = m * kTables.inverse[j] - 1.0;  // |r| < 1/256
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double a = -1.0 / 2.0 + r * (1.0 / 3.0);
+  const double b = -1.0 / 4.0 + r * (1.0 / 5.0);
+  const double c = -1.0 / 6.0 + r * (1.0 / 7.0);
+  const double log1p = r + r2 * ((a + r2 * b) + r4 * c);
+  return exponent * kLn2Hi + ((log1p - kTables.logInverse[j]) + exponent * kLn2Lo);
+}
+
+// x^y for x > 0.
+inline double Pow(double x, double y) { return Exp(y * Log(x)); }
+
+inline double Tanh(double x) {
+  const double a = std::fabs(x);
+  if (!(a >= 0.0625)) return dsp::Tanh(x);
+  const double t = a < 22.0 ? 1.0 - 2.0 / (Exp(2.0 * a) + 1.0) : 1.0;
+  return x < 0.0 ? -t : t;
+}
+
+}  // namespace qm::lumisk::shortmath
