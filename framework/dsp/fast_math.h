@@ -1,87 +1,89 @@
 #pragma once
 // Inline exponential, logarithm and friends for the sample loops. They agree with the standard
-// library to about 1e-15 relative (Pow to about 1e-13 for large results) and cost a fraction of
-// the MinGW run-time's calls, so both targets get the same speed. Parameter designs outside the
-// sample loop may keep using <cmath>.
+// library to a few parts in 1e16 and cost a fraction of the MinGW run-time's calls, so both
+// targets get the same speed. Both reduce their argument to a 128-entry table and a short
+// polynomial, keeping the dependent chain short. Parameter designs outside the sample loop may keep
+// using <cmath>.
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "framework/dsp/fast_math_tables.h"
+
 namespace qm::dsp {
 
 namespace detail {
-inline constexpr double kLn2Hi = 6.93147180369123816490e-01;  // ln 2, upper bits
-inline constexpr double kLn2Lo = 1.90821492927058770002e-10;  // ln 2, the rest
-inline constexpr double kInvLn2 = 1.44269504088896338700e+00;
+inline constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+inline constexpr double kTableOverLn2 = 184.6649652337873;    // 128 / ln 2
+inline constexpr double kLn2OverTableHi = 0x1.62e42fef00000p-8;  // ln 2 / 128, upper 33 bits
+inline constexpr double kLn2OverTableLo = 0x1.473de6af278edp-41;
+inline constexpr double kLn2Hi = 0x1.62e42fee00000p-1;           // ln 2, upper 32 bits
+inline constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 inline constexpr double kInvLn10 = 0.43429448190325182765;
 
 // 2^k for an integer k in the normal range.
-inline double PowerOfTwo(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+inline double PowerOfTwo(std::int64_t k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+
+// ln(1 + f) for |f| < 1/64 by its series, where the table path would cancel.
+inline double Log1pNearZero(double f) {
+  double p = -1.0 / 12.0;
+  p = p * f + 1.0 / 11.0;
+  p = p * f - 1.0 / 10.0;
+  p = p * f + 1.0 / 9.0;
+  p = p * f - 1.0 / 8.0;
+  p = p * f + 1.0 / 7.0;
+  p = p * f - 1.0 / 6.0;
+  p = p * f + 1.0 / 5.0;
+  p = p * f - 1.0 / 4.0;
+  p = p * f + 1.0 / 3.0;
+  p = p * f - 0.5;
+  return f + f * f * p;
+}
 }  // namespace detail
 
 inline double Exp(double x) {
   if (!(x < 709.782712893384)) return x != x ? x : std::numeric_limits<double>::infinity();
   if (x < -745.1332191019412) return 0.0;
-  // x = k ln2 + r with |r| <= ln2 / 2, then e^r by its Taylor series to degree 13.
-  const double k = std::nearbyint(x * detail::kInvLn2);
-  const double r = (x - k * detail::kLn2Hi) - k * detail::kLn2Lo;
-  double p = 1.0 / 6227020800.0;
-  p = p * r + 1.0 / 479001600.0;
-  p = p * r + 1.0 / 39916800.0;
-  p = p * r + 1.0 / 3628800.0;
-  p = p * r + 1.0 / 362880.0;
-  p = p * r + 1.0 / 40320.0;
-  p = p * r + 1.0 / 5040.0;
-  p = p * r + 1.0 / 720.0;
-  p = p * r + 1.0 / 120.0;
-  p = p * r + 1.0 / 24.0;
-  p = p * r + 1.0 / 6.0;
-  p = p * r + 0.5;
-  p = p * r * r + r;
-  const double er = 1.0 + p;
-  const int ki = static_cast<int>(k);
-  if (ki < -1021) return er * detail::PowerOfTwo(ki + 600) * detail::PowerOfTwo(-600);
-  if (ki > 1023) return er * detail::PowerOfTwo(ki - 1) * 2.0;
-  return er * detail::PowerOfTwo(ki);
+  // x = (n / 128) ln 2 + r with n rounded to the nearest integer (by adding and removing 1.5 * 2^52;
+  // the default rounding mode holds on every thread that runs a core), so |r| <= ln 2 / 256.
+  const double n = (x * detail::kTableOverLn2 + detail::kRoundingShift) - detail::kRoundingShift;
+  const double r = (x - n * detail::kLn2OverTableHi) - n * detail::kLn2OverTableLo;
+  const auto ni = static_cast<std::int64_t>(n);
+  const double scale = detail::kExp2Fraction[ni & (detail::kTableSize - 1)];
+  const std::int64_t e = ni >> detail::kTableBits;  // floor division: arithmetic shift
+  // e^r - 1 to degree 5, in two halves that run side by side.
+  const double r2 = r * r;
+  const double p = r + r2 * (0.5 + r * (1.0 / 6.0)) + (r2 * r2) * (1.0 / 24.0 + r * (1.0 / 120.0));
+  const double m = scale + scale * p;
+  if (e < -1021) return m * detail::PowerOfTwo(e + 600) * detail::PowerOfTwo(-600);
+  if (e > 1022) return m * detail::PowerOfTwo(e - 2) * 4.0;
+  return m * detail::PowerOfTwo(e);
 }
 
 inline double Log(double x) {
   if (!(x > 0.0)) return x == 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   if (x == std::numeric_limits<double>::infinity()) return x;
+  if (std::fabs(x - 1.0) < 0.015625) return detail::Log1pNearZero(x - 1.0);
   std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  int exponent = 0;
+  std::int64_t exponent = 0;
   if (bits < (std::uint64_t{1} << 52)) {  // subnormal: scale into the normal range first
-    x *= 18014398509481984.0;               // 2^54
-    bits = std::bit_cast<std::uint64_t>(x);
+    bits = std::bit_cast<std::uint64_t>(x * 18014398509481984.0);  // 2^54
     exponent = -54;
   }
-  exponent += static_cast<int>(bits >> 52) - 1023;
-  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);  // [1, 2)
-  if (m > 1.4142135623730951) {
-    m *= 0.5;
-    ++exponent;
-  }
-  // ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 0.1716.
-  const double f = m - 1.0;
-  const double s = f / (m + 1.0);
-  const double s2 = s * s;
-  double p = 1.0 / 23.0;
-  p = p * s2 + 1.0 / 21.0;
-  p = p * s2 + 1.0 / 19.0;
-  p = p * s2 + 1.0 / 17.0;
-  p = p * s2 + 1.0 / 15.0;
-  p = p * s2 + 1.0 / 13.0;
-  p = p * s2 + 1.0 / 11.0;
-  p = p * s2 + 1.0 / 9.0;
-  p = p * s2 + 1.0 / 7.0;
-  p = p * s2 + 1.0 / 5.0;
-  p = p * s2 + 1.0 / 3.0;
-  // 2 atanh(s) = f - s f + 2 s^3 p(s^2): keeps the leading term exact.
-  const double logM = f - s * f + 2.0 * s * s2 * p;
+  // x = m 2^e with m in [0.6875, 1.375): subtracting the pattern of 0.6875 lines the intervals up.
+  constexpr std::uint64_t kRangeStart = 0x3FE6000000000000ull;
+  const std::uint64_t shifted = bits - kRangeStart;
+  const int i = static_cast<int>((shifted >> (52 - detail::kTableBits)) & (detail::kTableSize - 1));
+  exponent += static_cast<std::int64_t>(shifted) >> 52;
+  const double m = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000ull));
+  // ln m = ln c + ln(1 + r) for the centre c of m's interval, r = (m - c) / c, |r| < 1/256.
+  const double r = (m - detail::kLogCentre[i]) * detail::kLogInverseCentre[i];
+  const double r2 = r * r;
+  const double p = r - 0.5 * r2 + (r2 * r) * (1.0 / 3.0 - 0.25 * r) + (r2 * r2 * r) * (0.2 - r * (1.0 / 6.0) + r2 * (1.0 / 7.0));
   const double e = static_cast<double>(exponent);
-  return e * detail::kLn2Hi + (logM + e * detail::kLn2Lo);
+  return (e * detail::kLn2Hi + detail::kLogOfCentre[i]) + (p + e * detail::kLn2Lo);
 }
 
 inline double Log10(double x) { return Log(x) * detail::kInvLn10; }
