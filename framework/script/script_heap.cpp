@@ -33,6 +33,10 @@ ScriptHeap::~ScriptHeap() {
 
 void ScriptHeap::SetErrorObserver(ErrorObserver observer) { gObserver.store(observer); }
 
+void ScriptHeap::ReportError(std::string_view label, std::string_view error) {
+  if (auto observer = gObserver.load()) observer(label, error);
+}
+
 void ScriptHeap::KeepError(int stackIndex) {
   duk_context* ctx = mCtx;
   // Prefer the stack trace where the value is an Error; fall back to its string form.

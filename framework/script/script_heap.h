@@ -61,6 +61,8 @@ class ScriptHeap {
   static void* StashPointer(duk_context* ctx, std::string_view key);
 
   static void SetErrorObserver(ErrorObserver observer);
+  // Hands an error that a script caught and swallowed on its own to the observer, if any.
+  static void ReportError(std::string_view label, std::string_view error);
 
  private:
   void Push(double v) { duk_push_number(mCtx, v); }
