@@ -1,20 +1,15 @@
 #include "platform/graphics/fonts.h"
 
-#include <cstddef>
-
+#include "embedded/fonts.h"
 #include "platform/graphics/graphics.h"
 
 namespace qm {
-namespace fonts {
-extern const unsigned char kRegular[];
-extern const std::size_t kRegularSize;
-extern const unsigned char kBold[];
-extern const std::size_t kBoldSize;
-}  // namespace fonts
 
 void RegisterPanelFonts(IGraphics& g) {
-  g.LoadFont(kFontRegular, fonts::kRegular, fonts::kRegularSize);
-  g.LoadFont(kFontBold, fonts::kBold, fonts::kBoldSize);
+  const auto bytes = [](std::string_view v) { return reinterpret_cast<const unsigned char*>(v.data()); };
+  g.LoadFont(kFontRegular, bytes(embedded::fonts::LiberationSans_Regular_ttf),
+             embedded::fonts::LiberationSans_Regular_ttf.size());
+  g.LoadFont(kFontBold, bytes(embedded::fonts::LiberationSans_Bold_ttf), embedded::fonts::LiberationSans_Bold_ttf.size());
 }
 
 }  // namespace qm
