@@ -66,3 +66,43 @@ function(qm_embed target name)
   target_sources(${target} PRIVATE "${outDir}/${name}.cpp" "${outDir}/embedded/${name}.h")
   target_include_directories(${target} PUBLIC "${outDir}")
 endfunction()
+
+set(QM_PATCH_BUILDER "${CMAKE_CURRENT_LIST_DIR}/../tools/patchgen/patch_builder.js")
+get_filename_component(QM_PATCH_BUILDER "${QM_PATCH_BUILDER}" ABSOLUTE)
+
+# A cross build cannot run what it builds, so the patch writer is built once more, natively.
+function(_qm_native_patchgen outExe)
+  set(dir "${CMAKE_BINARY_DIR}/_host/patchgen")
+  set(exe "${dir}/qm_patchgen${CMAKE_HOST_EXECUTABLE_SUFFIX}")
+  if(NOT TARGET qm_patchgen_native)
+    include(ExternalProject)
+    ExternalProject_Add(qm_patchgen_native
+      SOURCE_DIR "${PROJECT_SOURCE_DIR}/tools/patchgen"
+      BINARY_DIR "${dir}"
+      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DQM_DUKTAPE_DIR=${QM_DUKTAPE_DIR}" "-DQM_DPF_DIR=${QM_DPF_DIR}"
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      BUILD_BYPRODUCTS "${exe}")
+  endif()
+  set(${outExe} "${exe}" PARENT_SCOPE)
+endfunction()
+
+function(qm_patch target name script)
+  get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(json "${CMAKE_CURRENT_BINARY_DIR}/qm_patch/${name}/patch.json")
+  if(CMAKE_CROSSCOMPILING)
+    _qm_native_patchgen(tool)
+    set(toolTarget qm_patchgen_native)
+  else()
+    set(tool qm_patchgen)
+    set(toolTarget qm_patchgen)
+  endif()
+  add_custom_command(
+    OUTPUT "${json}"
+    COMMAND ${tool} "${QM_PATCH_BUILDER}" "${script}" "${json}" "${json}.d"
+    DEPFILE "${json}.d"
+    DEPENDS ${toolTarget} "${QM_PATCH_BUILDER}" "${script}"
+    COMMENT "Writing the patch ${name}"
+    VERBATIM)
+  qm_embed(${target} ${name} "${json}")
+endfunction()
