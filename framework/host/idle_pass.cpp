@@ -26,15 +26,15 @@ double RoundToDigits(double value, int digits) {
   return rounded;
 }
 
-const std::string& DumpPathFromEnvironment() {
+}  // namespace
+
+const std::string& GenDumpPath() {
   static const std::string path = [] {
     const char* value = std::getenv("QM_GENDUMP");
     return std::string(value ? value : "");
   }();
   return path;
 }
-
-}  // namespace
 
 IdlePass::IdlePass(RuntimeBridge& runtime, std::vector<MonitorRoute> routes, const char* const* dumpNames)
     : mRuntime(runtime),
@@ -110,7 +110,7 @@ void IdlePass::Snapshots() {
 }
 
 void IdlePass::WriteDump() {
-  if (!mDumpPathSet) SetDumpPath(DumpPathFromEnvironment());
+  if (!mDumpPathSet) SetDumpPath(GenDumpPath());
   if (mDumpPath.empty() || !mDumpNames) return;
   std::vector<double> values;
   for (int i = 0; mDumpNames[i]; ++i) values.push_back(mHost.DspParamForDump(i));

@@ -18,6 +18,10 @@ struct MonitorRoute {
   double intervalMs = 0.0;
 };
 
+// The file QM_GENDUMP names, or empty: read once per process. The plug-in may ask for it when
+// it is created, to know whether its blocks need to publish their DSP parameters for the dump.
+const std::string& GenDumpPath();
+
 class IdlePass {
  public:
   // `dumpNames`: the DSP parameter names of the dump, in DSP state order, ending with null.
