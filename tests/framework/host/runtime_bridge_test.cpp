@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,30 @@ TEST(RuntimeNatives, SendReachesEveryReceiveOfItsName) {
   played.runtime->JsuiOutlet(9, "[0.5]");
   EXPECT_EQ(played.host->TakeLog(), (Log{"ui 1 msg_float [0.5]", "ui 2 msg_float [0.5]"}));
   EXPECT_EQ(errors.Errors(), Log{});
+}
+
+// A C++ exception out of the plug-in unwinds to the heap as a script error: the handler stops,
+// the rest of the fan-out goes on, and the heap stays usable.
+class ThrowingHost : public testing::FakeRuntimeHost {
+ public:
+  ThrowingHost() : FakeRuntimeHost({}) {}
+  void ShowUiGroup(std::string_view, bool) override { throw std::runtime_error("plug-in failure"); }
+};
+
+TEST(RuntimeNatives, ExceptionsFromThePlugInBecomeSwallowedScriptErrors) {
+  ScriptErrorLog errors;
+  ThrowingHost host;
+  RuntimeConfig config;
+  const std::string patch = Doc(Panel("src", 9) + R"(, {"id": "tp", "cls": "thispatcher"}, {"id": "p", "cls": "pass"},)" +
+                                    Panel("o", 0),
+                                R"(["src", 0, "tp", 0, 2], ["src", 0, "p", 0, 1], ["p", 0, "o", 0])");
+  config.patchJson = patch;
+  auto runtime = RuntimeBridge::Boot(host, config);
+  runtime->JsuiOutlet(9, R"([["script", "show", "x"]])");
+  runtime->JsuiOutlet(9, R"([["script", "show", "y"]])");
+  EXPECT_EQ(host.TakeLog(), (Log{R"(ui 0 script ["show","x"])", R"(ui 0 script ["show","y"])"}));
+  ASSERT_EQ(errors.Errors().size(), 2u);
+  EXPECT_NE(errors.Errors()[0].find("plug-in failure"), std::string::npos);
 }
 
 TEST(RuntimeNatives, OutletLambdaReachesThePatchFromItsUiIndex) {
