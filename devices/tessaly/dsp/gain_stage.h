@@ -1,0 +1,38 @@
+#pragma once
+// The amplifier of one section: the linear gain from reduction and make-up with a small
+// feed-through of the control signal, a sub-sonic high-pass and a very gentle low shelf after it,
+// and the blend with the section signal for "Comp In" and "Mix".
+
+#include "devices/tessaly/dsp/side_chain.h"
+#include "framework/dsp/fast_math.h"
+#include "framework/dsp/iir.h"
+
+namespace qm::tessaly {
+
+// Linear gain of a reduction plus make-up (dB), with the amplifier's fixed trim of -0.0482 dB.
+inline double AmplifierGain(double totalDb) {
+  return dsp::Exp(0.11512925464970229 * totalDb - 0.005549230074115651);
+}
+
+class GainStage {
+ public:
+  void Reset() { *this = GainStage{}; }
+
+  // `s` the section signal, `gain` from AmplifierGain, `reductionDb` the weighted reduction,
+  // `blend` the compressor-in value times the mix. Returns the new section signal.
+  double Process(double s, double gain, double reductionDb, double compIn, double mix, double sampleRate) {
+    if (highPass.a[1] == 0.0) Design(sampleRate);
+    const double v = s * gain - 6.9e-06 * reductionDb;
+    const double q = lowShelfFilter.Process(highPassFilter.Process(v, highPass), lowShelf);
+    return s + (q - s) * compIn * mix;
+  }
+  void FlushBelow(double floor);
+
+  dsp::BiquadCoefficients highPass = kPassThrough, lowShelf = kPassThrough;
+  dsp::BiquadTdf2<> highPassFilter, lowShelfFilter;
+
+ private:
+  void Design(double sampleRate);
+};
+
+}  // namespace qm::tessaly
