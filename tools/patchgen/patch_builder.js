@@ -4,8 +4,9 @@
 //   param(id, name, {index, kind, min, max, init})  a host parameter (kind "float", "enum",
 //                                                   "bool" or "int"); name is its varname
 //   box(id, text, keys)     a box from its text, as in "prepend p_in", "t b b", "sel 1",
-//                           "route ms tab link", "expr $i1 + 1", "js slice.js"; `keys` adds or
-//                           overrides record keys (nout, cls, src, pre, force, varname...)
+//                           "route ms tab link", "expr $i1 + 1", "js slice.js", "snapshot~ 30";
+//                           `keys` adds or overrides record keys (nout, cls, src, pre, force,
+//                           varname...)
 //   jsui(id, ui, keys)      a panel control's node
 //   message(id, content)    a message box
 //   inert(id, keys)         a box without behaviour (class none)
@@ -20,7 +21,9 @@ var __nodes = [];
 var __lines = [];
 var __byId = {};
 
-var __aliases = {t: 'trigger', sel: 'select', i: 'int', f: 'float'};
+// Box words that name a runtime class by another name; the audio boxes have no behaviour.
+var __aliases = {t: 'trigger', sel: 'select', i: 'int', f: 'float', 'gen~': 'gen', 'snapshot~': 'snapshot',
+                 'plugin~': 'none', 'plugout~': 'none'};
 var __numberWord = /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/;
 
 function __assign(target, keys) {

@@ -34,6 +34,9 @@ TEST(PatchWriter, KeepsDecimalPointsAndTheRecordsOfBoxes) {
            R"("force": {"tab": 1}, "pre": "tab = __STRIP;", "strip": 1})",
            R"(["obj-scale~B", 0, "obj-10", 0, 0])",
            R"(["obj-dsp", 1, "obj-meter~B", 0, 0])",
+           R"({"id": "obj-dsp", "cls": "gen", "args": ["@title", "strip"], "text": "gen~ @title strip", "nout": 3)",
+           R"({"id": "obj-out~B", "cls": "none", "args": [], "text": "plugout~", "nout": 2)",
+           R"(["obj-dsp", 0, "obj-out~B", 0, 0])",
        }) {
     EXPECT_NE(kDocument.find(text), std::string::npos) << text;
   }
