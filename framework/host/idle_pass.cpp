@@ -61,10 +61,12 @@ void IdlePass::Run() {
   mHost.RefreshEditorView();
 }
 
-// Every parameter the host changed since the last pass goes to the patch, in index order. They
-// are held by the host for the whole pass, so that no link or echo in the patch writes one of
-// them back. A restore, or the first pass (a timer that starts late may follow a restore),
-// holds all of them: restored values are then never overwritten by the ones not yet delivered.
+// Every parameter the host changed since the last pass goes to the patch, in index order, and
+// the host owns it for the whole pass, so that no link or echo in the patch writes it back. A
+// restore counts as a change of every parameter: all are sent and all are held, so restored
+// values are never overwritten by ones not yet delivered, and every memory of the patch (panel,
+// change nodes, controller scripts) ends up holding them. The first pass counts as a restore,
+// since a timer that starts late may follow one.
 void IdlePass::ParamsFromHost() {
   const std::uint64_t restoresBefore = mHost.RestoreCount();
   bool restoring = mFirstPass || restoresBefore != mRuntime.DeliveredRestores();
@@ -76,24 +78,24 @@ void IdlePass::ParamsFromHost() {
   for (int i = 0; i < count; ++i) {
     const double value = mHost.ParamValue(i);
     mValues[static_cast<std::size_t>(i)] = value;
-    if (value != mRuntime.LastKnownValue(i)) {
-      mRuntime.SetLastKnownValue(i, value);
-      mChanged.push_back(i);
-    }
+    if (value != mRuntime.LastKnownValue(i)) mChanged.push_back(i);
   }
-  // A restore that ran while the values were read may have been read in part: hold all now, and
-  // while it is still running leave it undelivered, so that the next pass holds all again.
+  // A restore that ran while the values were read may have been read in part: treat the pass as
+  // a restore, and while it is still running leave it undelivered, so that the next pass is one.
   const std::uint64_t restoresAfter = mHost.RestoreCount();
   if (restoresAfter != restoresBefore) restoring = true;
   mRuntime.SetDeliveredRestores((restoresAfter & 1U) ? restoresAfter - 1 : restoresAfter);
 
   if (restoring) {
+    mChanged.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) mChanged[static_cast<std::size_t>(i)] = i;
     mRuntime.HoldAllParams();
     mHolding = true;
   } else if (!mChanged.empty()) {
     mRuntime.HoldParams(mChanged);
     mHolding = true;
   }
+  for (int index : mChanged) mRuntime.SetLastKnownValue(index, mValues[static_cast<std::size_t>(index)]);
   for (int index : mChanged) mRuntime.ParamFromHost(index, mValues[static_cast<std::size_t>(index)]);
 }
 

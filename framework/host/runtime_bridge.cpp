@@ -1,9 +1,6 @@
 #include "framework/host/runtime_bridge.h"
 
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 #include "framework/runtime/patch_runtime.h"
 
@@ -120,12 +117,9 @@ void RuntimeBridge::BindNatives() {
 void RuntimeBridge::HostSetParam(int index, double value) {
   if (index < 0 || index >= mHost.ParamCount()) return;
   const auto slot = static_cast<std::size_t>(index);
-  // A restore the idle pass has not delivered yet owns every parameter. Forgetting the last
-  // known value makes that pass send the host's value back to the patch.
-  if (mReady && mHost.RestoreCount() != mDeliveredRestores) {
-    mLastKnown[slot] = std::numeric_limits<double>::quiet_NaN();
-    return;
-  }
+  // A restore the idle pass has not delivered yet owns every parameter; that pass sends every
+  // value to the patch again.
+  if (mReady && mHost.RestoreCount() != mDeliveredRestores) return;
   mLastKnown[slot] = value;
   if (!mReady) {
     mHost.SetParamSilently(index, value);

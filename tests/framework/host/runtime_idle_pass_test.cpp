@@ -105,6 +105,17 @@ TEST(RuntimeModule, ARestoreKeepsEveryRestoredValueAndSendsNoEdit) {
   EXPECT_EQ(errors.Errors(), Log{});
 }
 
+TEST(RuntimeModule, ARestoreSendsEveryValueAgainEvenWhereNothingChanged) {
+  Twins twins;
+  twins.host().Restore({0.0, 2.0, 1.0});  // only the first threshold differs
+  twins.pass.Run();
+  const Log log = twins.host().TakeLog();
+  EXPECT_EQ(Edits(log), Log{});
+  EXPECT_EQ(PanelCalls(log), (Log{"ui 0 msg_int [0]", "ui 1 msg_int [2]"}));
+  twins.pass.Run();
+  EXPECT_EQ(twins.host().TakeLog(), Log{});
+}
+
 TEST(RuntimeModule, AutomationDrivesItsTwinButIsNeverWrittenBack) {
   ScriptErrorLog errors;
   Twins twins;
