@@ -44,8 +44,11 @@ class DetectorPair {
   // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower.
   void Rectify(Stereo heard, Stereo driveGain, double kEnvelope) {
     const Stereo v = heard * driveGain * kRectifierIn;
-    const Stereo bent = dsp::PerLane(v, [](double x) { return std::fabs(x) > kKneeFloor ? shortmath::Tanh(x) : x; });
-    mEnvelope.Step(dsp::Abs(bent * kRectifierOut), kEnvelope);
+    const Stereo bent = dsp::PerLane(v, [](double x) {
+      const double a = std::fabs(x);
+      return a > kKneeFloor ? shortmath::TanhOfMagnitude(a) : a;
+    });
+    mEnvelope.Step(bent * kRectifierOut, kEnvelope);
   }
 
   Stereo Envelope() const { return mEnvelope.value; }

@@ -25,7 +25,7 @@ struct OpticalCell {
   double Gain() const { return 1.0 / (1.0 + conductance); }
 
   // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
-  void Step(double drive, bool refreshMemory, const RateSetup& k) {
+  [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k) {
     // Below the drive floor the panel light would underflow.
     const double lightTarget = drive > kDriveFloor ? shortmath::Exp(-40.0 / std::sqrt(drive)) : 0.0;
     light = light + k.kPanel * (lightTarget - light);
@@ -38,21 +38,20 @@ struct OpticalCell {
     double speedUp = 1.0;
     if (fastRegion) speedUp = shortmath::Pow(kSpeedUpKnee / target, kSpeedUpExponent);
 
+    // The coefficients are chosen, not branched to: rise and fall alternate from one sub-sample
+    // to the next.
     const double fastTarget = kFastShare * target;
-    double fastCoefficient = k.kFastRelease;
-    if (fastTarget > fast) fastCoefficient = fastRegion ? Share(kFastAttackRate * speedUp * k.halfPeriod) : k.kFastAttack;
+    const double fastAttack = fastRegion ? Share(kFastAttackRate * speedUp * k.halfPeriod) : k.kFastAttack;
+    const double fastCoefficient = fastTarget > fast ? fastAttack : k.kFastRelease;
     fast = fast + fastCoefficient * (fastTarget - fast);
 
     const double slowTarget = kSlowShare * target;
-    double slowCoefficient;
-    if (slowTarget > slow) {
-      slowCoefficient = fastRegion ? Share(kSlowAttackRate * speedUp * k.halfPeriod) : k.kSlowAttack;
-    } else {
-      // The slow release lengthens with the memory of past reduction.
-      const double m = memory * kMemoryWeight;
-      const double u = m * k.slowReleaseExponent / (m + 1.0);
-      slowCoefficient = 1.0 - k.slowReleaseDecay * (1.0 + u + u * u / 2.0);
-    }
+    const double slowAttack = fastRegion ? Share(kSlowAttackRate * speedUp * k.halfPeriod) : k.kSlowAttack;
+    // The slow release lengthens with the memory of past reduction.
+    const double m = memory * kMemoryWeight;
+    const double u = m * k.slowReleaseExponent / (m + 1.0);
+    const double slowRelease = 1.0 - k.slowReleaseDecay * (1.0 + u + u * u / 2.0);
+    const double slowCoefficient = slowTarget > slow ? slowAttack : slowRelease;
     slow = slow + slowCoefficient * (slowTarget - slow);
     conductance = slow + fast;
 

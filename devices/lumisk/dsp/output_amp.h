@@ -26,13 +26,10 @@ class OutputAmp {
   Stereo Process(Stereo input, Stereo cellGain, Stereo makeUpGain, const OutputAmpCoefficients& c,
                  const SaturationCurves& curves) {
     const Stereo v = input * cellGain * makeUpGain - mBias;
-    Stereo saturated, charge;
-    for (int lane = 0; lane < 2; ++lane) {
-      saturated.v[lane] = Saturate(v[lane], curves);
-      charge.v[lane] = v[lane] > kBiasKnee ? c.biasChargeShare * (v[lane] - kBiasKnee) : 0.0;
-    }
+    const double v0 = v[0], v1 = v[1];
     // Below |v| of 1e-100 the square vanishes against v itself, so the term needs no test.
-    saturated += v * (v * kSecondHarmonic);
+    const Stereo saturated = Stereo(Saturate(v0, curves), Saturate(v1, curves)) + v * (v * kSecondHarmonic);
+    const Stereo charge(Charge(v0, c), Charge(v1, c));
     mBias = (mBias + charge) - mBias * c.kBiasLeak;
     return mDcBlocker.Process(mLowPass.Process(saturated, c.lowPass), c.dcBlocker);
   }
@@ -40,6 +37,10 @@ class OutputAmp {
   double Bias(int lane) const { return mBias[lane]; }
   const dsp::BiquadDf1<Stereo>& LowPass() const { return mLowPass; }
   const dsp::BiquadDf1<Stereo>& DcBlocker() const { return mDcBlocker; }
+
+  static double Charge(double v, const OutputAmpCoefficients& c) {
+    return v > kBiasKnee ? c.biasChargeShare * (v - kBiasKnee) : 0.0;
+  }
 
   static double Saturate(double v, const SaturationCurves& curves) {
     if (v >= 0.0) {

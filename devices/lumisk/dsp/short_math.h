@@ -3,7 +3,8 @@
 // every sub-sample the cell's gain feeds the detector, whose envelope sets the next gain through
 // a tanh, an exponential and a power, so the loop runs only as fast as their latency allows. Small
 // tables split off most of the argument; short polynomials do the rest. They agree with the
-// framework's versions to a few units in the last place and fall back to them at the range ends.
+// framework's versions to about 1e-15 relative (e^x - 1 and tanh just above 0, and powers with a
+// large exponent, to about 1e-14) and fall back to them at the range ends.
 
 #include <array>
 #include <bit>
@@ -28,8 +29,12 @@ inline constexpr double kLn2By64Lo = 2.9815858269852933e-12;
 inline constexpr double kLn2Hi = 6.93147180369123816490e-01;
 inline constexpr double kLn2Lo = 1.90821492927058770002e-10;
 
-inline double Exp(double x) {
-  if (!(x > -708.0 && x < 709.0)) return dsp::Exp(x);
+namespace detail {
+// e^x as scale (1 + p): scale = 2^(n/64) exactly, p = e^r - 1 for the remainder r.
+struct SplitExp {
+  double scale, p;
+};
+inline SplitExp Split(double x) {
   const double shifted = x * kExpScale + kRoundMagic;
   const double n = shifted - kRoundMagic;  // the nearest integer to 64 x / ln 2
   const double r = (x - n * kLn2By64Hi) - n * kLn2By64Lo;  // |r| <= ln 2 / 128
@@ -40,7 +45,20 @@ inline double Exp(double x) {
   const double scale = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kTables.exp2[bits & 63]) + power);
   const double r2 = r * r;
   const double high = (1.0 / 2.0 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0));
-  return scale + scale * (r + r2 * high);
+  return {scale, r + r2 * high};
+}
+}  // namespace detail
+
+inline double Exp(double x) {
+  if (!(x > -708.0 && x < 709.0)) return dsp::Exp(x);
+  const detail::SplitExp e = detail::Split(x);
+  return e.scale + e.scale * e.p;
+}
+
+// e^x - 1 without cancellation near 0, for |x| < 709.
+inline double Expm1(double x) {
+  const detail::SplitExp e = detail::Split(x);
+  return (e.scale - 1.0) + e.scale * e.p;
 }
 
 inline double Log(double x) {
@@ -62,11 +80,11 @@ inline double Log(double x) {
 // x^y for x > 0.
 inline double Pow(double x, double y) { return Exp(y * Log(x)); }
 
-inline double Tanh(double x) {
+// tanh |x| = (e^2|x| - 1) / (e^2|x| + 1), with no branch on the size of x; beyond 22 it is 1.
+inline double TanhOfMagnitude(double x) {
   const double a = std::fabs(x);
-  if (!(a >= 0.0625)) return dsp::Tanh(x);
-  const double t = a < 22.0 ? 1.0 - 2.0 / (Exp(2.0 * a) + 1.0) : 1.0;
-  return x < 0.0 ? -t : t;
+  const double e = Expm1(2.0 * (a < 22.0 ? a : 22.0));
+  return e / (e + 2.0);
 }
 
 }  // namespace qm::lumisk::shortmath

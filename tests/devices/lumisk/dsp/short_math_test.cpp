@@ -39,8 +39,12 @@ TEST(ShortMath, AgreesWithTheStandardLibraryToAFewUnitsInTheLastPlace) {
       {"log above 1", [](double x) { return Log(x); }, [](double x) { return std::log(x); }, 1.02, 1e300, true, 1e-14},
       {"pow", [](double x) { return Pow(x, 0.41737880925141424); },
        [](double x) { return std::pow(x, 0.41737880925141424); }, 1e-300, 1.0, true, 1e-13},
-      // Near 0.0625 the form 1 - 2 / (e^2a + 1) loses a few bits to cancellation.
-      {"tanh", [](double x) { return Tanh(x); }, [](double x) { return std::tanh(x); }, -30.0, 30.0, false, 5e-15},
+      // Just above 0 the error of a table entry of 2^(j/64) shows against the small result.
+      {"tanh", [](double x) { return TanhOfMagnitude(x); }, [](double x) { return std::tanh(std::fabs(x)); }, -30.0,
+       30.0, false, 1e-14},
+      {"tanh near 0", [](double x) { return TanhOfMagnitude(x); }, [](double x) { return std::tanh(x); }, 1e-9, 0.1,
+       true, 1e-14},
+      {"expm1", [](double x) { return Expm1(x); }, [](double x) { return std::expm1(x); }, -1.0, 1.0, false, 2e-14},
   };
   for (const Case& c : cases) {
     EXPECT_LT(WorstRelativeError(c.f, c.want, c.from, c.to, c.logSpaced), c.bound) << c.name;
@@ -51,8 +55,8 @@ TEST(ShortMath, RangeEndsFollowTheLimits) {
   EXPECT_EQ(Exp(-800.0), 0.0);
   EXPECT_TRUE(std::isinf(Exp(800.0)));
   EXPECT_TRUE(std::isinf(Log(0.0)) && Log(0.0) < 0.0);
-  EXPECT_EQ(Tanh(40.0), 1.0);
-  EXPECT_EQ(Tanh(-40.0), -1.0);
+  EXPECT_EQ(TanhOfMagnitude(40.0), 1.0);
+  EXPECT_EQ(TanhOfMagnitude(-1e300), 1.0);
 }
 
 }  // namespace
