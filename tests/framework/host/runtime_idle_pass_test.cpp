@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -230,6 +231,37 @@ TEST(RuntimeIdlePass, EveryPassRunsTheTimersAndRewritesTheDump) {
   text << file.rdbuf();
   EXPECT_EQ(text.str(), "p_in 0\np_out 0.10000000000000001\n");
   std::remove(path.c_str());
+}
+
+int SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  return _putenv_s(name, value);
+#else
+  return setenv(name, value, 1);
+#endif
+}
+
+// Each test runs in a process of its own, so this one is the first to read the variable.
+TEST(RuntimeIdlePass, TheDumpFileComesFromTheEnvironmentOncePerProcess) {
+  static const char* const kNames[] = {"p_in", nullptr};
+  const std::string path = ::testing::TempDir() + "runtime_env_dump.txt";
+  std::remove(path.c_str());
+  ASSERT_EQ(SetEnvironment("QM_GENDUMP", path.c_str()), 0);
+  auto played = PlayPatch(Doc("", ""), {}, kNames);
+  IdlePass pass(*played.runtime, {}, kNames);
+  pass.Run();
+  EXPECT_TRUE(std::ifstream(path).good());
+  std::remove(path.c_str());
+
+  SetEnvironment("QM_GENDUMP", "");
+  IdlePass later(*played.runtime, {}, kNames);
+  later.Run();
+  EXPECT_TRUE(std::ifstream(path).good());
+  std::remove(path.c_str());
+
+  IdlePass unwritable(*played.runtime, {}, kNames);
+  unwritable.SetDumpPath(::testing::TempDir() + "no-such-folder/dump.txt");
+  unwritable.Run();  // skipped without a word
 }
 
 }  // namespace
