@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qm::corvin {
 namespace {
@@ -12,13 +13,23 @@ constexpr dsp::HalfbandCoefficients<4> kHalfband{{0.053662356131, 0.372559234556
 
 constexpr double kDenormalGuard = 1e-25;
 constexpr double kMaxDistortionPercent = 100.0;
+constexpr double kFlushFloor = 1e-12;
 
-// Input noise, uniform within +/-1.26e-5 on the raised level.
+// Uniform noise on the raised level: within +/-1.26e-5 at the input, +/-2.51e-5 at the output.
 double InputNoise(std::uint32_t u) { return static_cast<double>(u >> 8) * 1.5020370483398437e-12 - 1.26e-5; }
+double OutputNoise(std::uint32_t u) { return static_cast<double>(u >> 8) * 2.9921531677246094e-12 - 2.51e-5; }
 
 StripKnobs Knobs(double input, double attack, double release, double output, double ratio, double detector,
                  double audio, double bypass, double british, const Params& p, double sampleRate) {
   return {attack, audio, british, bypass, detector, input, p.p_j11, output, p.p_power, ratio, release, sampleRate};
+}
+
+template <typename F>
+Stereo Lanes(const StripSettings* const* s, F field) {
+  return Stereo(field(*s[0]), field(*s[1]));
+}
+Stereo Lanes(const StripGlides& a, const StripGlides& b, dsp::Glide<double> StripGlides::*glide) {
+  return Stereo((a.*glide).value, (b.*glide).value);
 }
 
 }  // namespace
@@ -36,14 +47,21 @@ void Core::Reset() {
 }
 
 void Core::UpdateControls(double sampleRate) {
+  // With the same parameters and rate and every glide at rest, this frame would change nothing.
+  if (mControlsAtRest && sampleRate == mRate.sampleRate && params == mParamsSeen) return;
+  mParamsSeen = params;
   const Params& p = params;
   if (sampleRate != mRate.sampleRate) mRate = RateConstants::For(sampleRate);
   if (p.p_hr != mHeadroomParam) {
     mHeadroomTarget = std::pow(10.0, 0.05 * std::clamp(p.p_hr, 4.0, 28.0) + 0.3);
     mHeadroomParam = p.p_hr;
   }
-  if (!mHeadroom.Settled(mHeadroomTarget)) mHeadroom.StepSnapped(mHeadroomTarget, mRate.paramShare);
+  if (!mHeadroom.Settled(mHeadroomTarget)) {
+    mHeadroom.StepSnapped(mHeadroomTarget, mRate.paramShare);
+    mControlsMoved = true;
+  }
 
+  // Strip 2 takes strip 1's settings while linked; the link is a hard switch.
   const StripKnobs first = Knobs(p.p_in, p.p_atk, p.p_rel, p.p_out, p.p_ratio, p.p_det, p.p_audio, p.p_byp,
                                  p.p_brit, p, sampleRate);
   const bool linked = p.p_lnk > 0.5;
@@ -54,75 +72,107 @@ void Core::UpdateControls(double sampleRate) {
   const StripKnobs* knobs[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
     Strip& strip = mStrips[i];
-    mSettings[i] = &strip.settings.Get(*knobs[i], DeriveStripSettings);
-    strip.glides.Step(*mSettings[i], mix[i], mRate);
+    const StripSettings* settings = &strip.settings.Get(*knobs[i], [this](const StripKnobs& k) {
+      mControlsMoved = true;
+      return DeriveStripSettings(k);
+    });
+    mSettings[i] = settings;
+    mControlsMoved |= strip.glides.Step(*settings, mix[i], mRate);
   }
   mImageLink = p.p_ilink > 0.5;
+  if (mControlsMoved) UpdateLaneControls();
+  mControlsAtRest = !mControlsMoved;
+  mControlsMoved = false;
 }
 
-Stereo Core::ProcessSubSample(Stereo dry, bool first) {
-  const RateConstants& c = mRate;
+void Core::UpdateLaneControls() {
   const StripGlides& g1 = mStrips[0].glides;
   const StripGlides& g2 = mStrips[1].glides;
+  const StripSettings* const* s = mSettings;
+  LaneControls& l = mLanes;
+  l.inputGain = Lanes(g1, g2, &StripGlides::inputGain);
+  l.audioHighPass = Lanes(g1, g2, &StripGlides::audioHighPass);
+  l.mix = Lanes(g1, g2, &StripGlides::mix);
+  l.off = Lanes(g1, g2, &StripGlides::off);
+  l.ceilings[0] = InputStage::Ceiling(g1.Ceiling());
+  l.ceilings[1] = InputStage::Ceiling(g2.Ceiling());
+  l.detector = {Lanes(g1, g2, &StripGlides::detectorLink), Lanes(g1, g2, &StripGlides::detectorHighPass),
+                Lanes(g1, g2, &StripGlides::bandEmphasis), {s[0]->opto, s[1]->opto}};
 
-  // Draw order per sub-sample: both strips' input noise, then both strips' output noise.
-  const double noise1 = InputNoise(mNoise.Next(dsp::kLcgNumericalRecipes));
-  const double noise2 = InputNoise(mNoise.Next(dsp::kLcgNumericalRecipes));
-  const std::uint32_t outputNoise[2] = {mNoise.Next(dsp::kLcgNumericalRecipes), mNoise.Next(dsp::kLcgNumericalRecipes)};
+  GainStageControls& k = l.gainStage;
+  k.british = Lanes(g1, g2, &StripGlides::british);
+  k.britishThresholdDb = Lanes(s, [](const StripSettings& x) { return x.curve.britishThresholdDb(); });
+  k.levelReductionFactor = Lanes(s, [](const StripSettings& x) { return x.levelReductionFactor; });
+  k.rippleDepth = Lanes(s, [](const StripSettings& x) { return x.rippleDepth; });
+  k.evenOrder = Stereo(g1.EvenOrder(), g2.EvenOrder());
+  k.harmonicWeight = Lanes(s, [](const StripSettings& x) { return x.harmonicWeight; });
+  k.distortion2 = Lanes(g1, g2, &StripGlides::distortion2);
+  k.distortion3 = Lanes(g1, g2, &StripGlides::distortion3);
+  const Stereo base = Lanes(s, [](const StripSettings& x) { return x.distortionBase; });
+  const Stereo amount2 = Lanes(s, [](const StripSettings& x) { return x.distortion2Amount; });
+  const Stereo amount3 = Lanes(s, [](const StripSettings& x) { return x.distortion3Amount; });
+  k.reductionAmount = base + k.distortion2 * (amount2 - base) + k.distortion3 * (amount3 - base);
+  const Stereo knee = Lanes(s, [](const StripSettings& x) { return x.distortionKnee; });
+  const Stereo knee3 = Lanes(s, [](const StripSettings& x) { return x.distortionKnee3; });
+  k.reductionKneeDb = knee + k.distortion3 * (knee3 - knee);
+  k.reductionFadeDb = 9.0 - 3.0 * k.distortion3;
+  k.outputGain = Lanes(g1, g2, &StripGlides::outputGain);
+}
 
-  const dsp::TanhKnee ceilings[2] = {InputStage::Ceiling(g1.Ceiling()), InputStage::Ceiling(g2.Ceiling())};
-  const double headroom = mHeadroom.value;
-  const InputStage::Output in =
-      mInput.Process(dry, headroom, Stereo(g1.inputGain.value, g2.inputGain.value), Stereo(noise1, noise2), ceilings,
-                     Stereo(g1.audioHighPass.value, g2.audioHighPass.value), c);
+Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
+  Front f;
+  f.dry = dry;
+  f.input = mInput.Process(dry, mHeadroom.value, mLanes.inputGain, inputNoise, mLanes.ceilings, mLanes.audioHighPass,
+                           mRate);
+  mDetector.Process(f.input.audio, mLanes.detector, mRate, f.levels);
+  f.ripple = mDetector.ripple();
+  f.meanSquare = mDetector.meanSquare();
+  return f;
+}
 
-  const DetectorSwitches switches{Stereo(g1.detectorLink.value, g2.detectorLink.value),
-                                  Stereo(g1.detectorHighPass.value, g2.detectorHighPass.value),
-                                  Stereo(g1.bandEmphasis.value, g2.bandEmphasis.value),
-                                  {mSettings[0]->opto, mSettings[1]->opto}};
-  StripLevels levels[2];
-  mDetector.Process(in.audio, switches, c, levels);
-
+Core::Reduction Core::RunGainComputers(const Front& f) {
   const double sideOffsetDb[2] = {0.0, mStereoMode.sideOffsetDb()};
+  GainComputer::Step steps[2];
+  for (int i = 0; i < 2; ++i) steps[i] = mStrips[i].gainComputer.Plan(f.levels[i], sideOffsetDb[i], *mSettings[i], mRate);
   double fastDb[2];
-  for (int i = 0; i < 2; ++i) fastDb[i] = mStrips[i].gainComputer.Process(levels[i], sideOffsetDb[i], *mSettings[i], c);
+  for (int i = 0; i < 2; ++i) fastDb[i] = mStrips[i].gainComputer.Settle(steps[i], *mSettings[i], mRate);
+  // Image link: both strips take the larger reduction (the peak records and T stay their own).
   if (mImageLink) {
     const double joined = std::max(fastDb[0], fastDb[1]);
     for (int i = 0; i < 2; ++i) mStrips[i].gainComputer.JoinReduction(fastDb[i] = joined);
   }
+  return {Stereo(fastDb[0], fastDb[1]),
+          Stereo(mStrips[0].gainComputer.slowReductionDb(), mStrips[1].gainComputer.slowReductionDb())};
+}
 
-  double totalDb[2];
-  for (int i = 0; i < 2; ++i) {
-    Strip& strip = mStrips[i];
-    totalDb[i] = strip.reductionSum.Process(fastDb[i], strip.gainComputer.slowReductionDb(), levels[i].levelDb,
-                                            mDetector.meanSquare()[i], strip.glides.british.value, *mSettings[i], c);
-  }
-  if (mImageLink) totalDb[0] = totalDb[1] = std::max(totalDb[0], totalDb[1]);
-
-  double wet[2];
-  for (int i = 0; i < 2; ++i) {
-    Strip& strip = mStrips[i];
-    const StripGlides& g = strip.glides;
-    strip.meterHoldDb = std::max(c.meterDecay * strip.meterHoldDb, totalDb[i]);
-    const AmplifierControls controls{g.british.value, g.EvenOrder(), g.distortion2.value, g.distortion3.value,
-                                     g.outputGain.value};
-    const double out = strip.amplifier.Process(in.audio[i], in.ceilingResidual[i], totalDb[i], mDetector.ripple()[i],
-                                               outputNoise[i], controls, *mSettings[i], c, first);
-    wet[i] = dry[i] + g.mix.value * (out / headroom - dry[i]);
-  }
-  return Stereo(wet[0], wet[1]);
+Stereo Core::RunGainStage(const Front& f, const Reduction& r, Stereo outputNoise, bool first) {
+  const GainStageControls& k = mLanes.gainStage;
+  const Stereo levelDb(f.levels[0].levelDb, f.levels[1].levelDb);
+  Stereo totalDb = mReductionSum.Process(r.fastDb, r.slowDb, levelDb, f.meanSquare, k, mRate);
+  if (mImageLink) totalDb = Stereo(std::max(totalDb[0], totalDb[1]));
+  mMeterHoldDb = dsp::Max(mRate.meterDecay * mMeterHoldDb, totalDb);
+  const Stereo out = mAmplifier.Process(f.input.audio, f.input.ceilingResidual, totalDb, f.ripple, outputNoise, k,
+                                        mRate, first);
+  return f.dry + mLanes.mix * (out / mHeadroom.value - f.dry);
 }
 
 void Core::WriteMeters(double* const* outputs, int n) const {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   double distortion = 0.0;
-  for (const Strip& strip : mStrips) {
-    const double clip = strip.amplifier.clipFlag() > 0.5 ? 100.0 : 0.0;
-    distortion = std::max(distortion, std::max(clip, strip.amplifier.DistortionPercent()) * (1.0 - strip.glides.off.value));
+  for (int i = 0; i < 2; ++i) {
+    const double clip = mAmplifier.ClipFlag(i) > 0.5 ? 100.0 : 0.0;
+    distortion = std::max(distortion, std::max(clip, mAmplifier.DistortionPercent(i)) * (1.0 - mLanes.off[i]));
   }
-  outputs[2][n] = power * mStrips[0].meterHoldDb;
-  outputs[3][n] = power * mStrips[1].meterHoldDb;
+  outputs[2][n] = power * mMeterHoldDb[0];
+  outputs[3][n] = power * mMeterHoldDb[1];
   outputs[4][n] = power * std::min(distortion, kMaxDistortionPercent);
+}
+
+void Core::FlushDecayed() {
+  for (Strip& strip : mStrips) strip.gainComputer.FlushDecayed();
+  mReductionSum.FlushDecayed();
+  mAmplifier.FlushDecayed();
+  mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
@@ -131,27 +181,33 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     mStereoMode.Step(params.p_ms, params.p_sth, mRate.rampStep);
     const Stereo dry = mStereoMode.Encode(inputs[0][n], inputs[1][n]);
 
+    // Noise in its fixed order: per sub-sample both strips' input noise, then their output noise.
+    double noise[8];
+    for (int i = 0; i < 8; ++i) {
+      const std::uint32_t u = mNoise.Next(dsp::kLcgNumericalRecipes);
+      noise[i] = (i & 2) ? OutputNoise(u) : InputNoise(u);
+    }
+
+    // Each stage runs for both sub-samples before the next: a stage depends only on its own state
+    // and the earlier stages of the same sub-sample, and grouping lets the two overlap.
     Stereo sub1, sub2;
     mInterpolator.Process(dry + kDenormalGuard, kHalfband, sub1, sub2);
-    const Stereo wet1 = ProcessSubSample(sub1, true);
-    const Stereo wet2 = ProcessSubSample(sub2, false);
+    const Front front1 = RunFront(sub1, Stereo(noise[0], noise[1]));
+    const Front front2 = RunFront(sub2, Stereo(noise[4], noise[5]));
+    const Reduction reduction1 = RunGainComputers(front1);
+    const Reduction reduction2 = RunGainComputers(front2);
+    const Stereo wet1 = RunGainStage(front1, reduction1, Stereo(noise[2], noise[3]), true);
+    const Stereo wet2 = RunGainStage(front2, reduction2, Stereo(noise[6], noise[7]), false);
     const Stereo joined = mDcBlocker.Process(mDecimator.Process(wet1, wet2, kHalfband), mRate.dcBlockerPole);
 
-    const Stereo off(mStrips[0].glides.off.value, mStrips[1].glides.off.value);
     double wetLeft, wetRight, dryLeft, dryRight;
-    mStereoMode.Decode(joined * (1.0 - off), wetLeft, wetRight);
-    mStereoMode.Decode(dry * off, dryLeft, dryRight);
+    mStereoMode.Decode(joined * (1.0 - mLanes.off), wetLeft, wetRight);
+    mStereoMode.Decode(dry * mLanes.off, dryLeft, dryRight);
     const double ramp = mStereoMode.ramp();
     outputs[0][n] = ramp * wetLeft + dryLeft;
     outputs[1][n] = ramp * wetRight + dryRight;
     WriteMeters(outputs, n);
-
-    for (Strip& strip : mStrips) {
-      strip.gainComputer.FlushDecayed();
-      strip.reductionSum.FlushDecayed();
-      strip.amplifier.FlushDecayed();
-      strip.meterHoldDb = dsp::FlushBelow(strip.meterHoldDb, 1e-12);
-    }
+    FlushDecayed();
   }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The two-strip compressor. Each host frame is split into two sub-samples by a polyphase
-// half-band, run through input stage, detector, gain computer and gain stage per strip, mixed with
-// the dry signal, and joined again; then DC blocking, the bypass crossfade and M/S decoding.
+// half-band; per sub-sample both strips (as the two lanes of one value) run the input stage and
+// detector, then their gain computers, then the gain stage and the wet/dry mix. The sub-samples
+// are joined again, DC-blocked, crossfaded with the bypass path and decoded from M/S.
 //
 // Outputs: 0 and 1 audio; 2 and 3 the strips' gain reduction in dB; 4 the distortion indicator
 // in percent. Runs on the audio thread only.
-
-#include <cstdint>
 
 #include "devices/corvin/dsp/detector.h"
 #include "devices/corvin/dsp/gain_computer.h"
@@ -40,14 +39,36 @@ class Core {
     dsp::CachedDesign<StripKnobs, StripSettings> settings;
     StripGlides glides;
     GainComputer gainComputer;
-    ReductionSum reductionSum;
-    AmplifierModel amplifier;
-    double meterHoldDb = 0.0;
+  };
+
+  // The glided controls of both strips as lanes, rebuilt only when a setting or glide moves.
+  struct LaneControls {
+    Stereo inputGain, audioHighPass, mix, off;
+    dsp::TanhKnee ceilings[2];
+    DetectorSwitches detector;
+    GainStageControls gainStage;
+  };
+
+  // One sub-sample after the input stage and the detector.
+  struct Front {
+    Stereo dry;  // the interpolated sub-sample, for the wet/dry mix
+    InputStage::Output input;
+    StripLevels levels[2];
+    Stereo ripple, meanSquare;
+  };
+
+  // Both strips' gain computers after one sub-sample.
+  struct Reduction {
+    Stereo fastDb, slowDb;
   };
 
   void UpdateControls(double sampleRate);
-  Stereo ProcessSubSample(Stereo dry, bool first);
+  void UpdateLaneControls();
+  Front RunFront(Stereo dry, Stereo inputNoise);
+  Reduction RunGainComputers(const Front& front);
+  Stereo RunGainStage(const Front& front, const Reduction& reduction, Stereo outputNoise, bool first);
   void WriteMeters(double* const* outputs, int n) const;
+  void FlushDecayed();
 
   RateConstants mRate;
   double mHeadroomParam = -1e9;  // the last `p_hr` seen
@@ -59,12 +80,18 @@ class Core {
   InputStage mInput;
   Detector mDetector;
   Strip mStrips[2];
+  ReductionSum mReductionSum;
+  AmplifierModel mAmplifier;
+  Stereo mMeterHoldDb;
   dsp::HalfbandDecimator<4, Stereo> mDecimator;
   dsp::DcBlocker<Stereo> mDcBlocker;
 
-  // Per-frame views of the two strips' settings and glides.
   const StripSettings* mSettings[2] = {nullptr, nullptr};
   bool mImageLink = false;
+  Params mParamsSeen{};
+  bool mControlsAtRest = false;  // nothing moved in the last update
+  bool mControlsMoved = true;
+  LaneControls mLanes{};
 };
 
 }  // namespace qm::corvin

@@ -18,17 +18,21 @@ double Ramp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
 }  // namespace
 
-GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldOvershootDb, double heldTargetDb,
-                                                    double targetDb, double rp, double quietCount, double holdCount,
-                                                    const StripSettings& s, const RateConstants& c) const {
+// `heldLevelDb` is the held level less T, the side offset and rp; the curve at it (E) tells
+// whether the held peak is over.
+GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp,
+                                                    double quietCount, double holdCount, const StripSettings& s,
+                                                    const RateConstants& c) const {
   const double g = c.g;
   if (attack) {
     if (s.opto) return {dsp::Exp(g / (s.attackSeconds / (1.0 + 0.04 * (targetDb - rp)))), false};
-    const double excessDb = std::max(heldOvershootDb - kAttackOvershootDb, 0.0) * s.overshootFactor;
+    const double overshootDb = heldLevelDb - s.curve.offsetDb();
+    const double excessDb = std::max(overshootDb - kAttackOvershootDb, 0.0) * s.overshootFactor;
     if (excessDb > 0.0) return {dsp::Exp(g / (s.attackSeconds * dsp::DbToGain(-excessDb))), false};
     return {s.attackGrowth, false};
   }
   const bool nearPeak = rp > mPeakDb - mMarginDb;
+  const double heldTargetDb = s.curve.At(heldLevelDb).reductionDb;
   const bool peakOver = heldTargetDb < rp - kReleaseDropDb || quietCount > c.quietSubSamples;
   if (s.opto) {
     double tau = (0.88 + 0.5 * mMemory) * s.memorySeconds;
@@ -45,16 +49,16 @@ GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldOver
   return {s.releaseSeconds > 0.002 ? c.growth2ms : s.releaseGrowth, true};
 }
 
-// Solves x = (rp + z f(level - x)) / (1 + z) for the new reduction, starting from rp inside the
-// bracket that the linearised step gives.
-double GainComputer::Solve(double levelDb, double rp, double targetDb, double z, bool attack,
+// Solves x = (rp + z f(level - x)) / (1 + z) for the new reduction, starting from rp (where the
+// curve is `target`) inside the bracket that the linearised step gives.
+double GainComputer::Solve(double levelDb, double rp, CurvePoint target, double z, bool attack,
                            const StripSettings& s) const {
   const double onePlusZ = 1.0 + z;
-  const double linear = (rp + z * targetDb) / onePlusZ;
+  const double linear = (rp + z * target.reductionDb) / onePlusZ;
   const double lo = attack ? rp : linear, hi = attack ? linear : rp;
   double x = rp;
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const CurvePoint p = s.curve.At(levelDb - x);
+    const CurvePoint p = step == 0 ? target : s.curve.At(levelDb - x);
     double next = x - (x * onePlusZ - rp - z * p.reductionDb) / (onePlusZ + z * p.slope);
     next = std::min(std::max(next, lo), hi);
     if (next == x) break;
@@ -82,26 +86,38 @@ void GainComputer::UpdateSlowReduction(double heldDb, double targetDb, double rp
   }
 }
 
-double GainComputer::Process(const StripLevels& in, double sideOffsetDb, const StripSettings& s,
-                             const RateConstants& c) {
-  const double rp = mReduction;
-  const double levelDb = in.levelDb - mSlowReduction + s.gridOffsetDb - sideOffsetDb;  // C
+GainComputer::Step GainComputer::Plan(const StripLevels& in, double sideOffsetDb, const StripSettings& s,
+                                      const RateConstants& c) {
+  Step step{};
+  const double rp = step.rp = mReduction;
+  step.levelDb = in.levelDb - mSlowReduction + s.gridOffsetDb - sideOffsetDb;
+  step.heldDb = in.heldDb;
   const double heldLevelDb = in.heldDb - mSlowReduction - sideOffsetDb - rp;
-  const double heldTargetDb = s.curve.At(heldLevelDb).reductionDb;  // E
-  const CurvePoint target = s.curve.At(levelDb - rp);               // F, F'
-  const bool attack = rp < target.reductionDb;
-  const Ballistics b = TimeConstant(attack, heldLevelDb - s.curve.offsetDb(), heldTargetDb, target.reductionDb, rp,
-                                    in.quietCount, in.holdCount, s, c);
-
-  double r = 0.0;
+  const CurvePoint target = s.curve.At(step.levelDb - rp);  // F, F'
+  step.target = target;
+  step.attack = rp < target.reductionDb;
+  const Ballistics b =
+      TimeConstant(step.attack, heldLevelDb, target.reductionDb, rp, in.quietCount, in.holdCount, s, c);
+  step.fastRelease = b.fastRelease;
   if (rp != 0.0 || target.reductionDb != 0.0) {
-    const double overshootDb = levelDb - rp - s.curve.offsetDb();
-    const double slope = attack ? std::min(target.reductionDb / std::max(overshootDb, 0.25), target.slope) : target.slope;
-    const double stiffness = slope != 0.0 ? dsp::Pow(1.0 + slope, 0.8) : 1.0;
-    const double z = (b.growth - 1.0) / stiffness;
-    r = Solve(levelDb, rp, target.reductionDb, z, attack, s);
+    // A steeper curve makes the loop react faster, so the time constant is stretched by its slope.
+    const double overshootDb = step.levelDb - rp - s.curve.offsetDb();
+    const double slope = step.attack ? std::min(target.reductionDb / std::max(overshootDb, 0.25), target.slope)
+                                     : target.slope;
+    if (slope != mStiffnessSlope) {
+      mStiffness = slope != 0.0 ? dsp::Pow(1.0 + slope, 0.8) : 1.0;
+      mStiffnessSlope = slope;
+    }
+    step.z = (b.growth - 1.0) / mStiffness;
   }
-  if (!b.fastRelease && rp < mPeakDb - kSlopeLimitDistanceDb) r = std::max(r, rp - s.releaseSlopeLimitDb);
+  return step;
+}
+
+double GainComputer::Settle(const Step& step, const StripSettings& s, const RateConstants& c) {
+  const double rp = step.rp;
+  const bool idle = rp == 0.0 && step.target.reductionDb == 0.0;
+  double r = idle ? 0.0 : Solve(step.levelDb, rp, step.target, step.z, step.attack, s);
+  if (!step.fastRelease && rp < mPeakDb - kSlopeLimitDistanceDb) r = std::max(r, rp - s.releaseSlopeLimitDb);
   if (rp <= r) {
     mPeakDb = r;
     mReleaseCount = 0.0;
@@ -109,7 +125,7 @@ double GainComputer::Process(const StripLevels& in, double sideOffsetDb, const S
     mReleaseCount += 1.0;
   }
   mReduction = r;
-  UpdateSlowReduction(in.heldDb, target.reductionDb, rp, s, c);
+  UpdateSlowReduction(step.heldDb, step.target.reductionDb, rp, s, c);
   mMarginDb = s.marginScale * Ramp01(mPeakDb / 6.0);
   const double memoryTarget = Ramp01(r / 15.0);
   mMemory = mMemory + (mMemory < memoryTarget ? c.memoryRiseShare : c.memoryFallShare) * (memoryTarget - mMemory);

@@ -13,8 +13,21 @@ namespace qm::corvin {
 
 class GainComputer {
  public:
-  // Returns the new fast reduction R in dB. `sideOffsetDb` lowers strip 2's levels in M/S.
-  double Process(const StripLevels& in, double sideOffsetDb, const StripSettings& s, const RateConstants& c);
+  // One sub-sample between its two phases.
+  struct Step {
+    double rp;        // R before this sub-sample
+    double levelDb;   // C, the detector level for the curve
+    double heldDb;    // Hdb
+    CurvePoint target;  // F and its slope: the curve at the level less rp
+    double z;         // one-pole weight, scaled down by the curve's slope
+    bool attack, fastRelease;
+  };
+
+  // The targets and this sub-sample's time constant. `sideOffsetDb` lowers strip 2's levels in M/S.
+  // The two strips plan first and settle after, so that their costly steps overlap.
+  Step Plan(const StripLevels& in, double sideOffsetDb, const StripSettings& s, const RateConstants& c);
+  // Solves for the new fast reduction R in dB and updates the peak record, T, the margin and V.
+  double Settle(const Step& step, const StripSettings& s, const RateConstants& c);
 
   double reductionDb() const { return mReduction; }           // R
   double slowReductionDb() const { return mSlowReduction; }   // T
@@ -27,9 +40,9 @@ class GainComputer {
     double growth;  // e = exp(g / tau) of this sub-sample
     bool fastRelease;
   };
-  Ballistics TimeConstant(bool attack, double heldOvershootDb, double heldTargetDb, double targetDb, double rp,
-                          double quietCount, double holdCount, const StripSettings& s, const RateConstants& c) const;
-  double Solve(double levelDb, double rp, double targetDb, double z, bool attack, const StripSettings& s) const;
+  Ballistics TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp, double quietCount,
+                          double holdCount, const StripSettings& s, const RateConstants& c) const;
+  double Solve(double levelDb, double rp, CurvePoint target, double z, bool attack, const StripSettings& s) const;
   void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s, const RateConstants& c);
 
   double mReduction = 0.0;      // R, dB
@@ -38,6 +51,8 @@ class GainComputer {
   double mReleaseCount = 0.0;   // sub-samples since then
   double mMarginDb = 0.0;       // how close to the peak counts as "near"
   double mMemory = 0.0;         // V, 0..1
+  double mStiffnessSlope = -1.0;  // the slope that mStiffness was computed for (slopes are >= 0)
+  double mStiffness = 1.0;        // (1 + slope)^0.8
 };
 
 }  // namespace qm::corvin

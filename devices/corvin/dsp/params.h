@@ -32,6 +32,8 @@ struct Params {
   double p_byp_r = 0.0;
   double p_brit_r = 0.0;
   double p_mix_r = 100.0;
+
+  bool operator==(const Params&) const = default;
 };
 
 inline constexpr int kNumDspParams = 27;

@@ -17,18 +17,20 @@ struct StripGlides {
   dsp::Glide<double> off, audioHighPass, distortion2, distortion3;
   dsp::Glide<double> detectorHighPass, bandEmphasis, detectorLink, british;
 
-  void Step(const StripSettings& s, double mixPercent, const RateConstants& c) {
-    Follow(inputGain, s.inputGain, c.paramShare);
-    Follow(outputGain, s.outputGain, c.paramShare);
-    Follow(mix, std::clamp(mixPercent, 0.0, 100.0) * 0.01, c.paramShare);
-    Follow(off, s.off, c.switchShare);
-    Follow(audioHighPass, s.audioHighPass, c.switchShare);
-    Follow(distortion2, s.distortion2, c.switchShare);
-    Follow(distortion3, s.distortion3, c.switchShare);
-    Follow(detectorHighPass, s.detectorHighPass, c.switchShare);
-    Follow(bandEmphasis, s.bandEmphasis, c.switchShare);
-    Follow(detectorLink, s.detectorLink, c.switchShare);
-    Follow(british, s.british, c.switchShare);
+  // Returns whether any glide moved.
+  bool Step(const StripSettings& s, double mixPercent, const RateConstants& c) {
+    bool moved = Follow(inputGain, s.inputGain, c.paramShare);
+    moved |= Follow(outputGain, s.outputGain, c.paramShare);
+    moved |= Follow(mix, std::clamp(mixPercent, 0.0, 100.0) * 0.01, c.paramShare);
+    moved |= Follow(off, s.off, c.switchShare);
+    moved |= Follow(audioHighPass, s.audioHighPass, c.switchShare);
+    moved |= Follow(distortion2, s.distortion2, c.switchShare);
+    moved |= Follow(distortion3, s.distortion3, c.switchShare);
+    moved |= Follow(detectorHighPass, s.detectorHighPass, c.switchShare);
+    moved |= Follow(bandEmphasis, s.bandEmphasis, c.switchShare);
+    moved |= Follow(detectorLink, s.detectorLink, c.switchShare);
+    moved |= Follow(british, s.british, c.switchShare);
+    return moved;
   }
 
   // The soft ceiling of the input stage, lowered by the distortion modes.
@@ -37,8 +39,10 @@ struct StripGlides {
   double EvenOrder() const { return 3.25e-4 - 1.625e-4 * british.value; }
 
  private:
-  static void Follow(dsp::Glide<double>& glide, double target, double share) {
-    if (!glide.Settled(target)) glide.StepSnapped(target, share);
+  static bool Follow(dsp::Glide<double>& glide, double target, double share) {
+    if (glide.Settled(target)) return false;
+    glide.StepSnapped(target, share);
+    return true;
   }
 };
 
