@@ -191,9 +191,10 @@ var RT = {
     }
   },
 
+  // `a` is undefined only when the control's text was not JSON: nothing to send.
   jsuiOutlet: function (ui, a) {
     var n = jsuis[ui];
-    if (!n) return;
+    if (!n || a === undefined) return;
     emit(n, 0, isArray(a) && a.length === 1 ? a[0] : a);
   },
 

@@ -119,6 +119,7 @@ TEST(PatchEntryPoints, UnknownTargetsDoNothingAndHistoryReplaysLatestCalls) {
   played.runtime->JsuiOutlet(9, "[0.7]");
   played.runtime->JsuiOutlet(9, "[[1, 2]]");
   played.runtime->JsuiOutlet(9, "[1, 2]");
+  played.runtime->JsuiOutlet(9, "[1,");  // not JSON: dropped
   EXPECT_EQ(PanelCalls(*played.host), (Log{"ui 0 msg_float [-3.5]", "ui 0 msg_float [0.5]", "ui 0 bang []",
                                            "ui 0 msg_float [0.7]", "ui 0 list [1,2]", "ui 0 list [1,2]"}));
   EXPECT_EQ(played.runtime->JsuiHistory(0), R"([["bang",[]],["msg_float",[0.7]],["list",[1,2]]])");
