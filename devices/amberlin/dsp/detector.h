@@ -1,0 +1,79 @@
+#pragma once
+// The detector: the rectified side chain charges C1 through a diode, C1 couples to the slower C2
+// and a charge-dependent C3 raises the diode's threshold. The transistor's gate loads the diode,
+// so each sub-sample solves the implicit Euler step for C1 by three Newton steps.
+
+#include "devices/amberlin/dsp/transistor.h"
+
+namespace qm::amberlin {
+
+struct DetectorConstants {
+  Stereo gateGain, gateOffset, threshold, releaseRate;  // per strip, strip 1 in lane 0
+  double subPeriod, couplingRate, c2Rate, c3Charge, c3Leak;
+};
+
+class Detector {
+ public:
+  static constexpr int kNewtonSteps = 3;
+
+  Stereo c1, c2, c3;  // capacitor voltages, never below 0
+
+  // One sub-sample's solve, step by step, so that the caller can interleave it with other work.
+  // `attackRate` is 0 for a strip that is off: the capacitors then only discharge.
+  class Solve {
+   public:
+    Solve(const Detector& d, Stereo drive, Stereo attackRate, const DetectorConstants& k)
+        : mC1(d.c1), mC2(d.c2), mC3(d.c3), mDrive(drive), mAttackRate(attackRate), mK(k), mC(d.c1) {}
+
+    [[gnu::always_inline]] void Step() {
+      const double t = mK.subPeriod, rc = mK.couplingRate;
+      const Stereo c = mC;
+      const SoftLanes gate = Soft(mK.gateGain * (0.7 * c + 0.3 * mC2 + mK.gateOffset) - kRestBias);
+      const Stereo load = 1.0 / (1.0 + kTwoKappa * gate.plus * gate.logistic);
+      const Stereo z = mDrive * load - mK.threshold - c - mC3;
+      const SoftLanes diode = Diode(z);
+      const Stereo residual =
+          (c - mC1) + t * (rc * (c - mC2) - mAttackRate * diode.plus + mK.releaseRate * c);
+      const Stereo gateSlope = gate.logistic * gate.logistic + gate.plus * gate.logistic * (1.0 - gate.logistic);
+      const Stereo slope = 1.0 + t * (mK.releaseRate + rc +
+                                      mAttackRate * diode.logistic *
+                                          (1.0 + kLoadSlope * mK.gateGain * mDrive * load * load * gateSlope));
+      mC = LaneMax(Stereo(0.0), c - residual / slope);
+      mLastCurrent = diode.plus;
+    }
+
+   private:
+    friend class Detector;
+    static constexpr double kLoadSlope = 35.439053810070774;
+    static constexpr double kWireDrive = 40.0;
+
+    // A soft diode, 2 mV per unit of softplus; from 80 mV forward it conducts as a wire.
+    // Returns the current and its slope.
+    static SoftLanes Diode(Stereo z) {
+      const Stereo scaled = 500.0 * z;
+      const SoftLanes s = Soft(Stereo(_mm_min_pd(scaled.v, Stereo(kWireDrive).v)));
+      const Stereo current = 0.002 * s.plus;
+      return {Stereo(detail::Select(scaled.v >= kWireDrive, z.v, current.v)), s.logistic};
+    }
+
+    Stereo mC1, mC2, mC3, mDrive, mAttackRate;
+    const DetectorConstants& mK;
+    Stereo mC, mLastCurrent;
+  };
+
+  void Commit(const Solve& s) {
+    const double t = s.mK.subPeriod;
+    const Stereo oldC2 = c2;
+    c1 = s.mC;
+    c2 = (oldC2 + t * s.mK.c2Rate * c1) / (1.0 + t * s.mK.c2Rate);
+    c3 = LaneMax(Stereo(0.0), c3 + t * (s.mAttackRate * s.mK.c3Charge * s.mLastCurrent - s.mK.c3Leak * c3));
+  }
+
+  void Process(Stereo drive, Stereo attackRate, const DetectorConstants& k) {
+    Solve s(*this, drive, attackRate, k);
+    for (int step = 0; step < kNewtonSteps; ++step) s.Step();
+    Commit(s);
+  }
+};
+
+}  // namespace qm::amberlin
