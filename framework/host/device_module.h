@@ -6,14 +6,17 @@
 //
 // at namespace scope outside any namespace.
 
+#include <type_traits>
+
 #include "framework/host/device_plugin.h"
 #include "platform/vst3/factory.h"
 
 namespace qm {
 
 template <DspCore Core, class Params = decltype(Core::params)>
-vst3::IAudioProcessor* CreateDevice(const DeviceDescriptor& descriptor, std::span<const ParamSpec<Params>> params,
-                                    std::span<const DspParamRow<Params>> dspParams) {
+vst3::IAudioProcessor* CreateDevice(const DeviceDescriptor& descriptor,
+                                    std::type_identity_t<std::span<const ParamSpec<Params>>> params,
+                                    std::type_identity_t<std::span<const DspParamRow<Params>>> dspParams) {
   auto* plugin = new Device<Core>(descriptor, params, dspParams);
   if (!plugin->Started()) {
     plugin->release();
