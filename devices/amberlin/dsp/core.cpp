@@ -125,118 +125,163 @@ Core::BackEnd Core::RunBackEnd(Stereo divided, Stereo dry, const FrameValues& f)
   return {dry + f.mix * (kWetGain * aa - dry), aa};
 }
 
-void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
-  if (frames < 1) return;
-  UpdateCoefficients(sampleRate);
+Core::BlockSettings Core::SettingsOf(double sampleRate) const {
+  const Params& p = params;
+  BlockSettings b;
+  b.sampleRate = sampleRate;
+  b.midSide = p.p_ms > 0.5;
+  b.stereoMode = std::floor(p.p_ms + 0.5);
+  b.fadeTarget = p.p_meter > 2.5 ? 1.0 : 0.0;
+  b.linkTarget = std::clamp(p.p_link, 0.0, 1.0);
+  b.sideChainFiltered = p.p_schp > 20.5;
+  return b;
+}
+
+Core::Frame Core::BeginFrame(double in0, double in1, const BlockSettings& b) {
   const CoefficientSet& k = mSet;
   const Params& p = params;
   const double u = k.smoothing;
-  const bool midSide = p.p_ms > 0.5;
-  const double stereoMode = std::floor(p.p_ms + 0.5);
-  const bool sideThresholdOn = stereoMode == 1.0;
-  const double fadeTarget = p.p_meter > 2.5 ? 1.0 : 0.0;
-  const double linkTarget = std::clamp(p.p_link, 0.0, 1.0);
-  const bool sideChainFiltered = p.p_schp > 20.5;
-  const bool grMode = p.p_meter < 0.5;
+  Frame f;
+  f.in0 = in0;
+  f.in1 = in1;
+  const double inputGain1 = mInputGain1.Step(k.inputGain1, u);
+  const double outputGain1 = mOutputGain1.Step(k.outputGain1, u);
+  f.values.mix = mMix.Step(p.p_mix, u);
+  f.fade = mBypassFade.Step(b.fadeTarget, k.fadeSmoothing);
+  const double sideThresholdDb = mSideThresholdDb.Step(p.p_sthr, u);
+  f.values.link = mStereoLink.Step(b.linkTarget, u);
+  const double headroomDb = mHeadroomDb.Step(p.p_head, u);
+  const double inputTrimDb = mInputTrimDb.Step(p.p_itr, u);
+  const double outputTrimDb = mOutputTrimDb.Step(p.p_otr, u);
+  const double inputGain2 = mInputGain2.Step(k.inputGain2, u);
+  const double outputGain2 = mOutputGain2.Step(k.outputGain2, u);
+  const double sideChainHz = mSideChainHz.Step(p.p_schp, u);
 
+  const double sideThresholdGain = mSideThreshold.Get(sideThresholdDb, -1.0);
+  SideChainDesign(sideChainHz, k.doubledRate);
+  const double inputTrim = mInputTrim.Get(inputTrimDb, 1.0);
+  f.headroom = mHeadroom.Get(headroomDb, -1.0);
+  f.outputTrim = mOutputTrim.Get(outputTrimDb, 1.0);
+  mSampleRate = b.sampleRate;
+
+  f.values.inputGain = Stereo(inputGain1, inputGain2);
+  f.values.outputGain = Stereo(outputGain1, outputGain2);
+  f.values.sideGain = Stereo(1.0, b.stereoMode == 1.0 ? sideThresholdGain : 1.0);
+  f.values.attackRate = mActiveAttackRate * (1.0 - 0.5 * f.values.link);
+  f.values.sideChainFiltered = b.sideChainFiltered;
+
+  const Stereo trimmed = Stereo(in0, in1) * inputTrim;
+  f.inputPeak = std::max(std::fabs(trimmed[0]), std::fabs(trimmed[1]));
+  Stereo x = b.midSide ? Stereo((trimmed[0] + trimmed[1]) / 2.0, (trimmed[0] - trimmed[1]) / 2.0) : trimmed;
+  x = x * f.headroom;
+  mUpsampler.Process(x, dsp::kHalfband4, f.dry1, f.dry2);
+  f.front1 = RunFrontEnd(f.dry1, f.values);
+  return f;
+}
+
+void Core::FinishFrame(const Frame& f, const BackEnd& back1, const BackEnd& back2, const Gate& gate2,
+                       const BlockSettings& b, double* const* outputs, int i) {
+  const CoefficientSet& k = mSet;
+  const Params& p = params;
+  Stereo y = mDownsampler.Process(back1.wet, back2.wet, dsp::kHalfband4);
+  const Stereo allpassed = mShelfAllpass.Process(y, k.shelfAllpass);
+  y = y + k.shelfGain * (y - allpassed) / 2.0;  // first-order high shelf
+  y = y * (1.0 / f.headroom);
+  double left = b.midSide ? y[0] + y[1] : y[0];
+  double right = b.midSide ? y[0] - y[1] : y[1];
+  left *= f.outputTrim;
+  right *= f.outputTrim;
+  const double out0 = left + f.fade * (f.in0 - left);
+  const double out1 = right + f.fade * (f.in1 - right);
+
+  // Meters: one combined reading on meter 1 only with both links fully on in left/right.
+  const bool separate =
+      b.stereoMode == 1.0 || (b.stereoMode == 0.0 && f.values.link < 0.999) || k.stripLink == 0.0;
+  const double control1 = mOff[0] ? 0.0 : gate2.control[0];
+  const double control2 = mOff[1] ? 0.0 : gate2.control[1];
+  double metered = control1, meteredGateGain = k.strip1.gateGain;
+  if (!separate && control2 > control1) {
+    metered = control2;
+    meteredGateGain = k.strip2.gateGain;
+  }
+  double reductionDb = 0.0;
+  if (p.p_meter < 0.5 && !(metered < 0.0)) {
+    const SoftPair s = Soft(meteredGateGain * metered - kRestBias);
+    reductionDb = 20.0 * dsp::Log10(kRestLoss + kLossPerChannel * s.plus * s.logistic);
+  }
+  const double level2 = std::fabs(back2.aa[1]);
+  const double level1 = separate ? std::fabs(back2.aa[0]) : std::max(std::fabs(back2.aa[0]), level2);
+  double target1 = 0.0, target2 = 0.0;
+  if (p.p_meter > 2.5) {
+  } else if (p.p_meter <= 0.5) {
+    target1 = std::max(1.0 - kGrNeedlePerVolt * metered, 0.0);
+    target2 = std::max(1.0 - kGrNeedlePerVolt * control2, 0.0);
+  } else {
+    const double scale = p.p_meter <= 1.5 ? kPlus8Scale : kPlus4Scale;
+    target1 = level1 * scale;
+    target2 = level2 * scale;
+  }
+
+  outputs[0][i] = out0;
+  outputs[1][i] = out1;
+  outputs[2][i] = mNeedle1.Step(target1, b.sampleRate);
+  outputs[3][i] = reductionDb;
+  outputs[4][i] = mNeedle2.Step(target2, b.sampleRate);
+  outputs[5][i] = mInputLamp.Step(f.inputPeak, b.sampleRate);
+  outputs[6][i] = mOutputLamp.Step(std::max(std::fabs(out0), std::fabs(out1)), b.sampleRate);
+
+  if (f.in0 == 0.0 && f.in1 == 0.0) FlushSilentMemories();
+}
+
+// Each frame runs sub-sample 1 then sub-sample 2 through the whole strip, in the order the
+// circuit implies. The solvers are serial chains of exponentials and logarithms, so where two
+// chains do not depend on each other their Newton steps are interleaved to keep the processor
+// busy: the divider of sub-sample 1 beside the detector of sub-sample 2, and the divider of
+// sub-sample 2 beside the detector of the next frame's sub-sample 1 (whose input stages are run
+// early for it). A silent frame ends with the flush, so the next one then waits for it.
+void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
+  static_assert(Detector::kNewtonSteps == TransistorDivider::kNewtonSteps);
+  if (frames < 1) return;
+  UpdateCoefficients(sampleRate);
+  const BlockSettings b = SettingsOf(sampleRate);
+
+  Frame frame = BeginFrame(inputs[0][0], inputs[1][0], b);
+  bool firstDetectorDone = false;
   for (int i = 0; i < frames; ++i) {
-    const double in0 = inputs[0][i], in1 = inputs[1][i];
-    const double inputGain1 = mInputGain1.Step(k.inputGain1, u);
-    const double outputGain1 = mOutputGain1.Step(k.outputGain1, u);
-    const double mix = mMix.Step(p.p_mix, u);
-    const double fade = mBypassFade.Step(fadeTarget, k.fadeSmoothing);
-    const double sideThresholdDb = mSideThresholdDb.Step(p.p_sthr, u);
-    const double link = mStereoLink.Step(linkTarget, u);
-    const double headroomDb = mHeadroomDb.Step(p.p_head, u);
-    const double inputTrimDb = mInputTrimDb.Step(p.p_itr, u);
-    const double outputTrimDb = mOutputTrimDb.Step(p.p_otr, u);
-    const double inputGain2 = mInputGain2.Step(k.inputGain2, u);
-    const double outputGain2 = mOutputGain2.Step(k.outputGain2, u);
-    const double sideChainHz = mSideChainHz.Step(p.p_schp, u);
-
-    const double sideThresholdGain = mSideThreshold.Get(sideThresholdDb, -1.0);
-    SideChainDesign(sideChainHz, k.doubledRate);
-    const double inputTrim = mInputTrim.Get(inputTrimDb, 1.0);
-    const double headroom = mHeadroom.Get(headroomDb, -1.0);
-    const double outputTrim = mOutputTrim.Get(outputTrimDb, 1.0);
-    mSampleRate = sampleRate;
-
-    const Stereo trimmed = Stereo(in0, in1) * inputTrim;
-    const double inputPeak = std::max(std::fabs(trimmed[0]), std::fabs(trimmed[1]));
-    Stereo x = midSide ? Stereo((trimmed[0] + trimmed[1]) / 2.0, (trimmed[0] - trimmed[1]) / 2.0) : trimmed;
-    x = x * headroom;
-    Stereo dry1, dry2;
-    mUpsampler.Process(x, dsp::kHalfband4, dry1, dry2);
-
-    const FrameValues f{Stereo(inputGain1, inputGain2), Stereo(outputGain1, outputGain2),
-                        Stereo(1.0, sideThresholdOn ? sideThresholdGain : 1.0), mActiveAttackRate * (1.0 - 0.5 * link),
-                        link, mix, sideChainFiltered};
-    // Sub-sample 1 then sub-sample 2, each through the whole strip. The divider of sub-sample 1
-    // and the detector of sub-sample 2 do not depend on each other, so their solver steps are
-    // interleaved: two independent chains keep the processor busy.
-    const FrontEnd front1 = RunFrontEnd(dry1, f);
-    mDetector.Process(front1.drive, f.attackRate, mDetectorConstants);
-    const Gate gate1 = LinkedGate(link);
-    const FrontEnd front2 = RunFrontEnd(dry2, f);
-    Detector::Solve detector2(mDetector, front2.drive, f.attackRate, mDetectorConstants);
-    TransistorDivider::Solve divider1(mDivider, gate1.drive, front1.transformer, mDividerConstants);
+    const FrameValues& v = frame.values;
+    if (!firstDetectorDone) mDetector.Process(frame.front1.drive, v.attackRate, mDetectorConstants);
+    const Gate gate1 = LinkedGate(v.link);
+    const FrontEnd front2 = RunFrontEnd(frame.dry2, v);
+    Detector::Solve detector2(mDetector, front2.drive, v.attackRate, mDetectorConstants);
+    TransistorDivider::Solve divider1(mDivider, gate1.drive, frame.front1.transformer, mDividerConstants);
     for (int step = 0; step < Detector::kNewtonSteps; ++step) {
       detector2.Step();
       divider1.Step();
     }
-    static_assert(Detector::kNewtonSteps == TransistorDivider::kNewtonSteps);
-    const BackEnd back1 = RunBackEnd(mDivider.Commit(divider1), dry1, f);
+    const BackEnd back1 = RunBackEnd(mDivider.Commit(divider1), frame.dry1, v);
     mDetector.Commit(detector2);
-    const Gate gate2 = LinkedGate(link);
-    const BackEnd back2 = RunBackEnd(mDivider.Process(gate2.drive, front2.transformer, mDividerConstants), dry2, f);
+    const Gate gate2 = LinkedGate(v.link);
 
-    Stereo y = mDownsampler.Process(back1.wet, back2.wet, dsp::kHalfband4);
-    const Stereo allpassed = mShelfAllpass.Process(y, k.shelfAllpass);
-    y = y + k.shelfGain * (y - allpassed) / 2.0;  // first-order high shelf
-    y = y * (1.0 / headroom);
-    double left = midSide ? y[0] + y[1] : y[0];
-    double right = midSide ? y[0] - y[1] : y[1];
-    left *= outputTrim;
-    right *= outputTrim;
-    const double out0 = left + fade * (in0 - left);
-    const double out1 = right + fade * (in1 - right);
-
-    // Meters: one combined reading on meter 1 only with both links fully on in left/right.
-    const bool separate = stereoMode == 1.0 || (stereoMode == 0.0 && link < 0.999) || k.stripLink == 0.0;
-    const double control1 = mOff[0] ? 0.0 : gate2.control[0];
-    const double control2 = mOff[1] ? 0.0 : gate2.control[1];
-    double metered = control1, meteredGateGain = k.strip1.gateGain;
-    if (!separate && control2 > control1) {
-      metered = control2;
-      meteredGateGain = k.strip2.gateGain;
-    }
-    double reductionDb = 0.0;
-    if (grMode && !(metered < 0.0)) {
-      const SoftPair s = Soft(meteredGateGain * metered - kRestBias);
-      reductionDb = 20.0 * dsp::Log10(kRestLoss + kLossPerChannel * s.plus * s.logistic);
-    }
-    const double level2 = std::fabs(back2.aa[1]);
-    const double level1 = separate ? std::fabs(back2.aa[0]) : std::max(std::fabs(back2.aa[0]), level2);
-    double target1 = 0.0, target2 = 0.0;
-    if (p.p_meter > 2.5) {
-    } else if (p.p_meter <= 0.5) {
-      target1 = std::max(1.0 - kGrNeedlePerVolt * metered, 0.0);
-      target2 = std::max(1.0 - kGrNeedlePerVolt * control2, 0.0);
+    TransistorDivider::Solve divider2(mDivider, gate2.drive, front2.transformer, mDividerConstants);
+    const bool overlap = i + 1 < frames && !(frame.in0 == 0.0 && frame.in1 == 0.0);
+    Frame next;
+    if (overlap) {
+      next = BeginFrame(inputs[0][i + 1], inputs[1][i + 1], b);
+      Detector::Solve detector1(mDetector, next.front1.drive, next.values.attackRate, mDetectorConstants);
+      for (int step = 0; step < Detector::kNewtonSteps; ++step) {
+        detector1.Step();
+        divider2.Step();
+      }
+      mDetector.Commit(detector1);
     } else {
-      const double scale = p.p_meter <= 1.5 ? kPlus8Scale : kPlus4Scale;
-      target1 = level1 * scale;
-      target2 = level2 * scale;
+      for (int step = 0; step < TransistorDivider::kNewtonSteps; ++step) divider2.Step();
     }
+    const BackEnd back2 = RunBackEnd(mDivider.Commit(divider2), frame.dry2, v);
+    FinishFrame(frame, back1, back2, gate2, b, outputs, i);
 
-    outputs[0][i] = out0;
-    outputs[1][i] = out1;
-    outputs[2][i] = mNeedle1.Step(target1, sampleRate);
-    outputs[3][i] = reductionDb;
-    outputs[4][i] = mNeedle2.Step(target2, sampleRate);
-    outputs[5][i] = mInputLamp.Step(inputPeak, sampleRate);
-    outputs[6][i] = mOutputLamp.Step(std::max(std::fabs(out0), std::fabs(out1)), sampleRate);
-
-    if (in0 == 0.0 && in1 == 0.0) FlushSilentMemories();
+    if (!overlap && i + 1 < frames) next = BeginFrame(inputs[0][i + 1], inputs[1][i + 1], b);
+    frame = next;
+    firstDetectorDone = overlap;
   }
 }
 

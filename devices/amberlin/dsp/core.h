@@ -77,7 +77,31 @@ class Core {
     }
   };
 
+  // Values that hold for a whole call.
+  struct BlockSettings {
+    double sampleRate;
+    bool midSide;       // the input and output matrices
+    double stereoMode;  // floor(p_ms + 0.5): 1 engages the side threshold and separate meters
+    double fadeTarget;
+    double linkTarget;
+    bool sideChainFiltered;
+  };
+  // One host frame from its input to its outputs.
+  struct Frame {
+    double in0 = 0.0, in1 = 0.0;
+    FrameValues values{};
+    double headroom = 0.0, outputTrim = 0.0, fade = 0.0, inputPeak = 0.0;
+    Stereo dry1, dry2;  // the up-sampled input
+    FrontEnd front1;
+  };
+
   void UpdateCoefficients(double sampleRate);
+  BlockSettings SettingsOf(double sampleRate) const;
+  // Smoothing, cached conversions, the input stages and sub-sample 1's front end.
+  Frame BeginFrame(double in0, double in1, const BlockSettings& b);
+  // Down-sampling, output stages, meters, lamps and the silence flush.
+  void FinishFrame(const Frame& f, const BackEnd& back1, const BackEnd& back2, const Gate& gate2,
+                   const BlockSettings& b, double* const* outputs, int i);
   const dsp::BiquadCoefficients& SideChainDesign(double frequencyHz, double doubledRate);
   FrontEnd RunFrontEnd(Stereo dry, const FrameValues& f);
   Gate LinkedGate(double link) const;

@@ -23,14 +23,19 @@ class Detector {
   class Solve {
    public:
     Solve(const Detector& d, Stereo drive, Stereo attackRate, const DetectorConstants& k)
-        : mC1(d.c1), mC2(d.c2), mC3(d.c3), mDrive(drive), mAttackRate(attackRate), mK(k), mC(d.c1) {}
+        : mC1(d.c1), mC2(d.c2), mC3(d.c3), mDrive(drive), mAttackRate(attackRate), mK(k), mC(d.c1),
+          mGateSlope(0.7 * k.gateGain),
+          mGateRest(k.gateGain * (0.3 * d.c2 + k.gateOffset) - kRestBias),
+          mDiodeBias(k.threshold + d.c3) {}
 
     [[gnu::always_inline]] void Step() {
       const double t = mK.subPeriod, rc = mK.couplingRate;
       const Stereo c = mC;
-      const SoftLanes gate = Soft(mK.gateGain * (0.7 * c + 0.3 * mC2 + mK.gateOffset) - kRestBias);
-      const Stereo load = 1.0 / (1.0 + kTwoKappa * gate.plus * gate.logistic);
-      const Stereo z = mDrive * load - mK.threshold - c - mC3;
+      // The gate and diode voltages regrouped so that only one multiply-add waits for c.
+      const SoftLanes gate = Soft(mGateSlope * c + mGateRest);
+      const Stereo channel = 1.0 + kTwoKappa * gate.plus * gate.logistic;
+      const Stereo load = 1.0 / channel;
+      const Stereo z = mDrive / channel - (c + mDiodeBias);
       const SoftLanes diode = Diode(z);
       const Stereo residual =
           (c - mC1) + t * (rc * (c - mC2) - mAttackRate * diode.plus + mK.releaseRate * c);
@@ -51,6 +56,12 @@ class Detector {
     // Returns the current and its slope.
     static SoftLanes Diode(Stereo z) {
       const Stereo scaled = 500.0 * z;
+      // Reverse-biased in both strips (the usual case between attacks): no current, and the
+      // slope is the exponential alone.
+      if (scaled[0] <= kLinearFloor && scaled[1] <= kLinearFloor) {
+        const Stereo::Lanes e = SolverExp(LaneMax(scaled, Stereo(kUnderflowFloor))).v;
+        return {Stereo(0.0), Stereo(detail::Select(scaled.v <= kUnderflowFloor, Stereo::Lanes{}, e))};
+      }
       const SoftLanes s = Soft(Stereo(_mm_min_pd(scaled.v, Stereo(kWireDrive).v)));
       const Stereo current = 0.002 * s.plus;
       return {Stereo(detail::Select(scaled.v >= kWireDrive, z.v, current.v)), s.logistic};
@@ -59,6 +70,7 @@ class Detector {
     Stereo mC1, mC2, mC3, mDrive, mAttackRate;
     const DetectorConstants& mK;
     Stereo mC, mLastCurrent;
+    Stereo mGateSlope, mGateRest, mDiodeBias;
   };
 
   void Commit(const Solve& s) {
