@@ -19,6 +19,32 @@ namespace qm {
 namespace {
 
 PuglWorld* World(PuglWorldImpl* w) { return reinterpret_cast<PuglWorld*>(w); }
+
+// One Pugl world (one display connection) for every editor of this module, kept until the module
+// unloads: the GL dispatch layer keeps a record of every display's configurations that is never
+// given back, so a connection per opening would grow with every open and close.
+class SharedWorld {
+ public:
+  static PuglWorld* Get() {
+    static SharedWorld holder;
+    if (!holder.mWorld) {
+      holder.mWorld = puglNewWorld(PUGL_MODULE, 0);
+      if (holder.mWorld) {
+        // A class name of this module: modules never share a window class.
+        char className[64];
+        std::snprintf(className, sizeof className, "QuillmereEditor%p", static_cast<void*>(&holder));
+        puglSetClassName(holder.mWorld, className);
+      }
+    }
+    return holder.mWorld;
+  }
+
+ private:
+  ~SharedWorld() {
+    if (mWorld) puglFreeWorld(mWorld);
+  }
+  PuglWorld* mWorld = nullptr;
+};
 PuglView* View(PuglViewImpl* v) { return reinterpret_cast<PuglView*>(v); }
 
 PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
@@ -43,13 +69,8 @@ PlatformWindow::~PlatformWindow() { Close(); }
 
 bool PlatformWindow::Open(uintptr_t parent) {
   if (mView) return true;
-  PuglWorld* world = puglNewWorld(PUGL_MODULE, 0);
+  PuglWorld* world = SharedWorld::Get();
   if (!world) return false;
-  // A class name of this module and this window: modules and editors never share a class.
-  static int sCounter = 0;
-  char className[64];
-  std::snprintf(className, sizeof className, "QuillmereEditor%p_%d", static_cast<void*>(&sCounter), ++sCounter);
-  puglSetClassName(world, className);
   PuglView* view = puglNewView(world);
   mWorld = reinterpret_cast<PuglWorldImpl*>(world);
   mView = reinterpret_cast<PuglViewImpl*>(view);
@@ -86,11 +107,9 @@ void PlatformWindow::Close() {
     // The destroy event releases the graphics' context resources with the context current.
     puglFreeView(view);
     mView = nullptr;
+    FlushDisplay();
   }
-  if (mWorld) {
-    puglFreeWorld(World(mWorld));
-    mWorld = nullptr;
-  }
+  mWorld = nullptr;
   mGraphics.onPlatformResize = nullptr;
 }
 
@@ -105,6 +124,19 @@ int PlatformWindow::ConnectionFd() const {
   if (!mWorld) return -1;
   auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)));
   return display ? ConnectionNumber(display) : -1;
+#endif
+}
+
+void PlatformWindow::FlushDisplay() {
+#ifndef _WIN32
+  // The host may destroy its parent window as soon as the view is gone: our requests on the
+  // shared connection must reach the server first. An error about a window the host already
+  // destroyed is no reason to end the host, whose handler would.
+  auto* display = mWorld ? static_cast<Display*>(puglGetNativeWorld(World(mWorld))) : nullptr;
+  if (!display) return;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XSync(display, False);
+  XSetErrorHandler(previous);
 #endif
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's platform window: a Pugl view with an OpenGL 2 context (8 stencil bits, for
 // NanoVG), a child of the host's window (an X11 window or an HWND) or a top-level window of its
-// own. It feeds the graphics its context, its frames, the mouse and the frame timer. Every window
-// has its own Pugl world, so many editors can be open in one process, each with its own context.
+// own. It feeds the graphics its context, its frames, the mouse and the frame timer. The windows of
+// a module share one Pugl world; each has its own GL context, so many editors can be open at once.
 
 #include <cstdint>
 
@@ -54,6 +54,7 @@ class PlatformWindow {
  private:
   bool Enter();
   void Leave();
+  void FlushDisplay();
 
   IGraphics& mGraphics;
   PuglWorldImpl* mWorld = nullptr;

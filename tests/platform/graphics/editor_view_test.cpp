@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nanovg.h"
+#include "platform/graphics/editor_view.h"
+#include "tests/platform/graphics/test_display.h"
+
+#ifndef _WIN32
+#include <X11/Xlib.h>
+#endif
+
+namespace qm {
+namespace {
+
+using namespace vst3;
+
+class Fill : public IControl {
+ public:
+  explicit Fill(const IRECT& r) : IControl(r) {}
+  void Draw(IGraphics& g) override {
+    nvgBeginPath(g.GetNVG());
+    nvgRect(g.GetNVG(), mRECT.L, mRECT.T, mRECT.W(), mRECT.H());
+    nvgFillColor(g.GetNVG(), nvgRGBA(0, 200, 0, 255));
+    nvgFill(g.GetNVG());
+  }
+};
+
+struct FakeDelegate : EditorViewDelegate {
+  std::unique_ptr<IGraphics> MakeGraphics() override { return std::make_unique<IGraphics>(200, 100, 60, 1.5f); }
+  void LayoutGraphics(IGraphics& g) override {
+    ++layouts;
+    g.AttachControl(new Fill({0, 0, 200, 100}));
+  }
+  void OnUIClose() override { ++closes; }
+  void ClosedViewSize(float screenScale, int& w, int& h) const override {
+    w = int(300 * screenScale);
+    h = int(150 * screenScale);
+  }
+  bool ConstrainEditorResize(int& w, int& h) override {
+    const double s = std::clamp(w / 200.0, 0.5, 3.0);
+    const bool same = int(200 * s) == w && int(100 * s) == h;
+    w = int(200 * s);
+    h = int(100 * s);
+    return same;
+  }
+  void OnParentWindowResize(int w, int h) override { parentSizes.emplace_back(w, h); }
+  void OnRunLoop(IRunLoop* loop, bool available) override { runLoop = available ? loop : nullptr; }
+  int layouts = 0, closes = 0;
+  std::vector<std::pair<int, int>> parentSizes;
+  IRunLoop* runLoop = nullptr;
+};
+
+struct FakeFrame : IPlugFrame, IRunLoop {
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (IRunLoop::iid.Matches(iid)) {
+      *obj = static_cast<IRunLoop*>(this);
+      return ++refs, kResultOk;
+    }
+    if (FUnknown::iid.Matches(iid) || IPlugFrame::iid.Matches(iid)) {
+      *obj = static_cast<IPlugFrame*>(this);
+      return ++refs, kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 addRef() override { return ++refs; }
+  uint32 release() override { return --refs; }
+  tresult resizeView(IPlugView* view, ViewRect* r) override {
+    requests.emplace_back(r->Width(), r->Height());
+    return view->onSize(r);
+  }
+  tresult registerEventHandler(IEventHandler* h, FileDescriptor fd) override {
+    fdHandler = h;
+    this->fd = fd;
+    return kResultOk;
+  }
+  tresult unregisterEventHandler(IEventHandler*) override {
+    fdHandler = nullptr;
+    return kResultOk;
+  }
+  tresult registerTimer(ITimerHandler* h, uint64 ms) override {
+    timer = h;
+    period = ms;
+    return kResultOk;
+  }
+  tresult unregisterTimer(ITimerHandler*) override {
+    timer = nullptr;
+    return kResultOk;
+  }
+  uint32 refs = 1;
+  std::vector<std::pair<int, int>> requests;
+  IEventHandler* fdHandler = nullptr;
+  ITimerHandler* timer = nullptr;
+  int fd = -1;
+  uint64 period = 0;
+};
+
+class EditorViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_DISPLAY();
+#ifndef _WIN32
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+#endif
+  }
+  void TearDown() override {
+#ifndef _WIN32
+    if (display) {
+      XDestroyWindow(display, parent);
+      XCloseDisplay(display);
+    }
+#endif
+  }
+  void* Parent() const { return reinterpret_cast<void*>(parent); }
+
+#ifndef _WIN32
+  Display* display = nullptr;
+  Window parent = 0;
+#else
+  uintptr_t parent = 0;
+#endif
+};
+
+TEST_F(EditorViewTest, AttachesDrawsResizesAndCloses) {
+  FakeDelegate delegate;
+  FakeFrame frame;
+  auto* view = new EditorView(&delegate);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kResultFalse);
+  view->setFrame(&frame);
+  view->setContentScaleFactor(2.f);
+  ViewRect size{};
+  view->getSize(&size);
+  EXPECT_EQ(size.Width(), 600);  // before opening, from the delegate
+
+  ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultFalse) << "already attached";
+  EXPECT_EQ(delegate.layouts, 1);
+  view->getSize(&size);
+  EXPECT_EQ(size.Width(), 600);  // 200 x 1.5 x 2
+  EXPECT_EQ(size.Height(), 300);
+  ASSERT_NE(frame.timer, nullptr);
+  EXPECT_EQ(frame.period, 16u);
+  EXPECT_GE(frame.fd, 0);
+  EXPECT_EQ(delegate.runLoop, static_cast<IRunLoop*>(&frame));
+
+  // Frames come from the host's run loop.
+  IGraphics& g = *view->Graphics();
+  for (int i = 0; i < 20 && g.FramesDrawn() == 0; ++i) {
+    frame.timer->onTimer();
+    usleep(20000);
+  }
+  EXPECT_GE(g.FramesDrawn(), 1u);
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  view->Window()->WithContext([&] { pixels = g.ReadFrame(w, h); });
+  ASSERT_EQ(w, 600);
+  EXPECT_EQ(pixels[(static_cast<size_t>(150) * w + 300) * 4 + 1], 200);
+
+  // The host's proposals are constrained; the graphics' own resizes go through the frame.
+  ViewRect proposal{0, 0, 1000, 10};
+  EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
+  EXPECT_EQ(proposal.Width(), 1000);
+  EXPECT_EQ(proposal.Height(), 500);
+  g.Resize(200, 50, 1.5f, true);
+  ASSERT_FALSE(frame.requests.empty());
+  EXPECT_EQ(frame.requests.back(), std::make_pair(600, 150));
+  EXPECT_EQ(delegate.parentSizes.back(), std::make_pair(600, 150));
+
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_EQ(delegate.closes, 1);
+  EXPECT_EQ(frame.timer, nullptr);
+  EXPECT_EQ(frame.fdHandler, nullptr);
+  EXPECT_EQ(frame.refs, 1u) << "the run loop reference is given back";
+  EXPECT_EQ(view->release(), 0u);
+}
+
+size_t OpenFileCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(EditorViewTest, OpeningAndClosingFiftyTimesLeaksNothing) {
+  FakeDelegate delegate;
+  FakeFrame frame;
+  const auto cycle = [&] {
+    auto* view = new EditorView(&delegate);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    frame.timer->onTimer();
+    view->Window()->RenderNow();
+    view->removed();
+    view->release();
+  };
+  for (int i = 0; i < 5; ++i) cycle();  // the GL driver's own one-time allocations
+  const size_t files = OpenFileCount();
+  const size_t heap = mallinfo2().uordblks;
+  const int cycles = std::getenv("QM_CYCLES") ? std::atoi(std::getenv("QM_CYCLES")) : 50;
+  for (int i = 0; i < cycles; ++i) cycle();
+  EXPECT_EQ(OpenFileCount(), files);
+  const long grown = long(mallinfo2().uordblks) - long(heap);
+  EXPECT_LT(grown, 32 * 1024) << "heap grew by " << grown << " bytes over 50 openings";
+  std::cout << "heap change over 50 openings: " << grown << " bytes\n";
+  EXPECT_EQ(delegate.closes, 5 + cycles);
+}
+
+TEST_F(EditorViewTest, ADelegateThatGoesFirstClosesTheView) {
+  FakeDelegate delegate;
+  auto* view = new EditorView(&delegate);
+  ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+  view->DetachDelegate();
+  EXPECT_EQ(delegate.closes, 1);
+  EXPECT_EQ(view->Graphics(), nullptr);
+  EXPECT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+  view->release();
+}
+
+}  // namespace
+}  // namespace qm
