@@ -102,7 +102,7 @@ PClassInfo2 Module::ClassInfo() const {
 
 // ---- Instance
 
-std::unique_ptr<Instance> Instance::Create(const Module& module, const Setup& setup, std::string& error,
+std::unique_ptr<Instance> Instance::Create(const Module& module, const HostSetup& setup, std::string& error,
                                            bool offerRunLoop) {
   std::unique_ptr<Instance> instance(new Instance);
   instance->mSetup = setup;

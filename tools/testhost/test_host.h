@@ -38,7 +38,7 @@ class Module {
   vst3::IPluginFactory* mFactory = nullptr;
 };
 
-struct Setup {
+struct HostSetup {
   double sampleRate = 48000.0;
   int maxBlock = 512;
   bool sample64 = true;
@@ -48,7 +48,7 @@ struct Setup {
 class Instance {
  public:
   // Creates class 0 of the module; null with `error` set on failure.
-  static std::unique_ptr<Instance> Create(const Module& module, const Setup& setup, std::string& error,
+  static std::unique_ptr<Instance> Create(const Module& module, const HostSetup& setup, std::string& error,
                                           bool offerRunLoop = true);
   ~Instance();
   Instance(const Instance&) = delete;
@@ -84,7 +84,7 @@ class Instance {
   template <typename Sample>
   vst3::tresult ProcessBuffers(Sample** inputs, int nIn, Sample** outputs, int nOut, int frames);
 
-  Setup mSetup;
+  HostSetup mSetup;
   HostContext mContext;
   ComponentHandler mHandler;
   ParameterChanges mChanges;
