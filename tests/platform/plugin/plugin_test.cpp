@@ -1,0 +1,91 @@
+// Parameters and the idle timer of the plug-in base.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/plugin/idle_timer.h"
+#include "platform/plugin/param.h"
+#include "tools/testhost/host_objects.h"
+
+namespace qm {
+namespace {
+
+TEST(Param, OnlyEnumeratedParametersSnapToTheirStep) {
+  IParam knob, selector;
+  knob.InitDouble("Output", 5.0, 0.0, 10.5, 0.00105);
+  selector.InitEnum("Ratio", 4, {"1:1", "2:1", "3:1", "4:1", "6:1"});
+  struct Case {
+    IParam& param;
+    double set, expected;
+  } cases[] = {
+      {knob, 3.0000001, 3.0000001}, {knob, -1.0, 0.0}, {knob, 11.0, 10.5},
+      {selector, 2.4, 2.0},         {selector, 2.6, 3.0}, {selector, 9.0, 4.0},
+  };
+  for (const Case& c : cases) {
+    c.param.Set(c.set);
+    EXPECT_EQ(c.expected, c.param.Value()) << c.param.GetName() << " " << c.set;
+  }
+  knob.Set(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(10.5, knob.Value());
+}
+
+TEST(Param, NormalisedFormAndTexts) {
+  IParam knob, selector;
+  knob.InitDouble("Thresh", -12.0, -40.0, 0.0, 0.004, "dB");
+  selector.InitEnum("Mode", 0, {"L/R", "M/S"});
+  EXPECT_DOUBLE_EQ(0.7, knob.GetNormalized());
+  EXPECT_DOUBLE_EQ(-20.0, knob.FromNormalized(0.5));
+  EXPECT_EQ(1.0, selector.ToNormalized(1.0));
+  EXPECT_EQ(1.0, selector.FromNormalized(0.6));
+  EXPECT_EQ("-12.000 dB", knob.GetDisplay());
+  EXPECT_EQ("0.000 dB", knob.GetDisplay(-0.0001));  // no sign on a zero
+  EXPECT_EQ("M/S", selector.GetDisplay(1.0));
+  double value = 0.0;
+  EXPECT_TRUE(knob.TextToValue(" -3.5 dB", value));
+  EXPECT_EQ(-3.5, value);
+  EXPECT_TRUE(selector.TextToValue("M/S", value));
+  EXPECT_EQ(1.0, value);
+  EXPECT_FALSE(selector.TextToValue("X/Y", value));
+  EXPECT_FALSE(knob.TextToValue("dB", value));
+}
+
+TEST(IdleTimer, RunsFromTheFirstRunLoopOfferedUntilItIsWithdrawn) {
+  int ticks = 0;
+  testhost::HostContext first, second;
+  {
+    IdleTimer timer([&ticks] { ++ticks; });
+    timer.OfferRunLoop(&first);
+    timer.OfferRunLoop(&second);  // one loop at a time
+    EXPECT_EQ(1, first.TimerCount());
+    EXPECT_EQ(0, second.TimerCount());
+    first.FireTimers();
+    first.FireTimers();
+    EXPECT_EQ(2, ticks);
+    timer.WithdrawRunLoop(&second);  // not the loop in use
+    EXPECT_EQ(1, first.TimerCount());
+    timer.WithdrawRunLoop(&first);
+    EXPECT_EQ(0, first.TimerCount());
+    timer.OfferRunLoop(&second);
+    EXPECT_EQ(1, second.TimerCount());
+  }
+  EXPECT_EQ(0, second.TimerCount());  // destruction leaves the loop
+}
+
+#if defined(_WIN32)
+TEST(IdleTimer, WindowsTimerTicksOnTheCreatingThreadsMessages) {
+  int ticks = 0;
+  IdleTimer timer([&ticks] { ++ticks; });
+  timer.StartOnThisThread();
+  testhost::HostContext::PumpMessages(300);
+  EXPECT_GE(ticks, 5);
+  timer.Stop();
+  const int stopped = ticks;
+  testhost::HostContext::PumpMessages(100);
+  EXPECT_EQ(stopped, ticks);
+}
+#endif
+
+}  // namespace
+}  // namespace qm
