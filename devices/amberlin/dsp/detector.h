@@ -54,7 +54,7 @@ class Detector {
 
     // A soft diode, 2 mV per unit of softplus; from 80 mV forward it conducts as a wire.
     // Returns the current and its slope.
-    static SoftLanes Diode(Stereo z) {
+    [[gnu::always_inline]] static SoftLanes Diode(Stereo z) {
       const Stereo scaled = 500.0 * z;
       // Reverse-biased in both strips (the usual case between attacks): no current, and the
       // slope is the exponential alone.
@@ -73,7 +73,7 @@ class Detector {
     Stereo mGateSlope, mGateRest, mDiodeBias;
   };
 
-  void Commit(const Solve& s) {
+  [[gnu::always_inline]] void Commit(const Solve& s) {
     const double t = s.mK.subPeriod;
     const Stereo oldC2 = c2;
     c1 = s.mC;
@@ -81,7 +81,7 @@ class Detector {
     c3 = LaneMax(Stereo(0.0), c3 + t * (s.mAttackRate * s.mK.c3Charge * s.mLastCurrent - s.mK.c3Leak * c3));
   }
 
-  void Process(Stereo drive, Stereo attackRate, const DetectorConstants& k) {
+  [[gnu::always_inline]] void Process(Stereo drive, Stereo attackRate, const DetectorConstants& k) {
     Solve s(*this, drive, attackRate, k);
     for (int step = 0; step < kNewtonSteps; ++step) s.Step();
     Commit(s);

@@ -22,18 +22,21 @@ class TransistorDivider {
   // One sub-sample's solve, step by step, so that the caller can interleave it with other work.
   class Solve {
    public:
-    Solve(const TransistorDivider& d, Stereo gate, Stereo input, const DividerConstants& k)
-        : mGate(gate), mInput(input), mLowpassed(d.lowpassed), mK(k) {
+    [[gnu::always_inline]] Solve(const TransistorDivider& d, Stereo gate, Stereo input, const DividerConstants& k)
+        : mInput(input), mK(k) {
       const SoftLanes rest = Soft(gate);
       mV = input / (1.0 + kTwoKappa * rest.plus * rest.logistic);
+      // Without output feedback the low-passed output adds exactly 0, and leaving it out lets
+      // this solve start before the previous sub-sample's has finished.
+      mGate = k.outputShare == 0.0 ? gate : gate + k.outputShare * d.lowpassed;
       // Without drain feedback the channel's drive does not move with v: the same law every step.
-      if (k.drainShare == 0.0) mChannel = Soft(gate + k.outputShare * mLowpassed + 0.0 * mV);
+      if (k.drainShare == 0.0) mChannel = Soft(mGate);
     }
 
     [[gnu::always_inline]] void Step() {
       const double gd = mK.drainShare;
       const Stereo v = mV;
-      const Stereo q = mGate + mK.outputShare * mLowpassed + gd * v;
+      const Stereo q = gd == 0.0 ? mGate : mGate + gd * v;
       if (gd != 0.0) mChannel = Soft(q);
       const SoftLanes drain = Soft(q - v);
       const Stereo residual = v + kKappa * (mChannel.plus * mChannel.plus - drain.plus * drain.plus) - mInput;
@@ -44,13 +47,13 @@ class TransistorDivider {
 
    private:
     friend class TransistorDivider;
-    Stereo mGate, mInput, mLowpassed;
+    Stereo mGate, mInput;  // the gate with the low-passed feedback
     const DividerConstants& mK;
     Stereo mV;
     SoftLanes mChannel{};
   };
 
-  Stereo Commit(const Solve& s) {
+  [[gnu::always_inline]] Stereo Commit(const Solve& s) {
     lowpassed = lowpassed + s.mK.lowpassShare * (s.mV - lowpassed);
     return s.mV;
   }
