@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "devices/corvin/dsp/core.h"
+#include "framework/dsp/allpass.h"
+#include "framework/dsp/dc_blocker.h"
+#include "tests/devices/corvin/dsp/core_runner.h"
+
+namespace qm::corvin {
+namespace {
+
+using fixture::Mean;
+using fixture::RunCore;
+using fixture::Sine;
+using fixture::SineLevelDb;
+
+constexpr double kRate = 48000.0;
+
+Core Fresh() {
+  Core core;
+  core.Init();
+  return core;
+}
+
+// The calibration points of the device: 1 kHz on both inputs at the defaults, settled.
+TEST(CorvinCore, DefaultsReproduceTheCalibrationFigures) {
+  struct Case {
+    double inputDb, outputDb, meterDb;
+  };
+  for (const Case c : {Case{-20.0, -22.51, 0.09}, Case{-6.0, -19.38, 10.95}}) {
+    Core core = Fresh();
+    const int frames = static_cast<int>(kRate) * 12;
+    const fixture::Outputs out = RunCore(core, frames, kRate, Sine(c.inputDb, 1000.0, kRate));
+    const int from = frames - static_cast<int>(kRate);
+    EXPECT_NEAR(SineLevelDb(out[0], from, frames), c.outputDb, 0.005) << c.inputDb;
+    EXPECT_NEAR(SineLevelDb(out[1], from, frames), c.outputDb, 0.005) << c.inputDb;
+    EXPECT_NEAR(Mean(out[2], from, frames), c.meterDb, 0.005) << c.inputDb;
+    EXPECT_NEAR(Mean(out[3], from, frames), c.meterDb, 0.005) << c.inputDb;
+  }
+}
+
+TEST(CorvinCore, NoFramesTouchesNothing) {
+  Core used = Fresh(), fresh = Fresh();
+  double sentinel[Core::kNumOutputs] = {7, 7, 7, 7, 7};
+  double* outs[Core::kNumOutputs] = {&sentinel[0], &sentinel[1], &sentinel[2], &sentinel[3], &sentinel[4]};
+  const double in = 0.5;
+  const double* ins[2] = {&in, &in};
+  used.Perform(ins, outs, 0, kRate);
+  used.Perform(ins, outs, -3, kRate);
+  for (double s : sentinel) EXPECT_EQ(s, 7.0);
+  const auto a = RunCore(used, 2000, kRate, Sine(-10, 440, kRate));
+  const auto b = RunCore(fresh, 2000, kRate, Sine(-10, 440, kRate));
+  EXPECT_EQ(a[0], b[0]);
+}
+
+TEST(CorvinCore, ResetReturnsToTheStartButKeepsTheParameters) {
+  Core core = Fresh();
+  core.params.p_ratio = 6;
+  core.params.p_in = 8;
+  RunCore(core, 9000, 44100.0, Sine(-3, 200, 44100.0));
+  core.Reset();
+  Core fresh = Fresh();
+  fresh.params = core.params;
+  const auto a = RunCore(core, 4000, kRate, Sine(-10, 1000, kRate));
+  const auto b = RunCore(fresh, 4000, kRate, Sine(-10, 1000, kRate));
+  for (int k = 0; k < Core::kNumOutputs; ++k) EXPECT_EQ(a[k], b[k]) << "output " << k;
+}
+
+// Power off and bypass cross over to the dry signal once their glide has landed; the meters go to
+// 0 with the power but not with the bypass.
+TEST(CorvinCore, PowerOffAndBypassPassTheInput) {
+  struct Case {
+    const char* name;
+    double power, bypass, midSide;
+    double tolerance;
+  };
+  const Case cases[] = {{"power off", 0, 0, 0, 0.0},
+                        {"bypass", 1, 1, 0, 0.0},
+                        {"bypass in M/S", 1, 1, 1, 1e-7}};
+  for (const Case& c : cases) {
+    Core core = Fresh();
+    core.params.p_power = c.power;
+    core.params.p_byp = c.bypass;
+    core.params.p_ms = c.midSide;
+    const auto input = [](int n, double& l, double& r) {
+      l = 0.8 * std::sin(0.01 * n);
+      r = 0.3 * std::sin(0.037 * n);
+    };
+    const int frames = 20000;
+    const auto out = RunCore(core, frames, kRate, input);
+    for (int n = frames - 2000; n < frames; ++n) {
+      double l, r;
+      input(n, l, r);
+      ASSERT_NEAR(out[0][n], l, c.tolerance * std::fabs(l)) << c.name << " frame " << n;
+      ASSERT_NEAR(out[1][n], r, c.tolerance * std::fabs(r)) << c.name << " frame " << n;
+      if (c.power < 0.5) {
+        ASSERT_EQ(out[2][n], 0.0);
+        ASSERT_EQ(out[3][n], 0.0);
+        ASSERT_EQ(out[4][n], 0.0);
+      }
+    }
+    if (c.power > 0.5) {
+      EXPECT_GT(out[2][frames - 1], 1.0) << c.name << ": the meter keeps showing reduction";
+    }
+  }
+}
+
+// With no wet signal the strips hand on their interpolated input: the output is the input through
+// the half-band pair and the 2 Hz DC blocker, nothing else.
+TEST(CorvinCore, MixZeroIsTheHalfbandPairAndDcBlocker) {
+  Core core = Fresh();
+  core.params.p_mix = 0;
+  const dsp::HalfbandCoefficients<4> halfband{{0.053662356131, 0.372559234556, 0.693291544753, 0.894143716584},
+                                              {0.193588001098, 0.546969637228, 0.806908825733, 0.965920222665}};
+  dsp::HalfbandInterpolator<4> up;
+  dsp::HalfbandDecimator<4> down;
+  dsp::DcBlocker<> dc;
+  const auto input = Sine(-6, 700, kRate);
+  const int frames = static_cast<int>(kRate) * 4;
+  const auto out = RunCore(core, frames, kRate, input);
+  for (int n = 0; n < frames; ++n) {
+    double l, r, s1, s2;
+    input(n, l, r);
+    up.Process(l + 1e-25, halfband, s1, s2);
+    const double expected = dc.Process(down.Process(s1, s2, halfband), dsp::DcBlockerPole(2.0, kRate));
+    // After a reset the mix glides from 1 and the DC blocker remembers that for a while.
+    if (n < frames - static_cast<int>(kRate) / 2) continue;
+    ASSERT_NEAR(out[0][n], expected, 1e-12) << n;
+  }
+}
+
+TEST(CorvinCore, LinkedStripTwoIgnoresItsOwnSettings) {
+  const auto run = [](double link, double ratioR) {
+    Core core = Fresh();
+    core.params.p_lnk = link;
+    core.params.p_ratio_r = ratioR;
+    core.params.p_in_r = 9;
+    return RunCore(core, 12000, kRate, Sine(-6, 300, kRate));
+  };
+  EXPECT_EQ(run(1, 0)[1], run(1, 7)[1]);
+  const auto own = run(0, 0);
+  EXPECT_NE(own[1], run(0, 7)[1]);
+  EXPECT_EQ(own[0], run(1, 7)[0]) << "strip 1 is unaffected";
+}
+
+// Image link: a strip without signal applies (and shows) the loud strip's reduction.
+TEST(CorvinCore, ImageLinkSharesTheReduction) {
+  Core core = Fresh();
+  core.params.p_ilink = 1;
+  const auto input = [](int n, double& l, double& r) {
+    l = 0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * n / kRate);
+    r = 0.01 * std::sin(2.0 * std::numbers::pi * 300.0 * n / kRate);
+  };
+  const auto out = RunCore(core, 24000, kRate, input);
+  EXPECT_GT(out[2][23999], 5.0);
+  EXPECT_EQ(out[2][23999], out[3][23999]);
+
+  Core unlinked = Fresh();
+  const auto solo = RunCore(unlinked, 24000, kRate, input);
+  EXPECT_LT(solo[3][23999], 0.5);
+  EXPECT_LT(SineLevelDb(out[1], 20000, 24000), SineLevelDb(solo[1], 20000, 24000) - 5.0);
+}
+
+// A change of stereo mode fades the processed signal out over 15 ms, switches at silence and
+// fades back in over 15 ms.
+TEST(CorvinCore, StereoModeSwitchFadesThroughSilence) {
+  Core core = Fresh();
+  const int settle = 24000, fade = 720;  // 15 ms at 48 kHz
+  const auto out = RunCore(core, settle + 3 * fade, kRate, Sine(-12, 1000, kRate),
+                       [&](Core& c, int start) { c.params.p_ms = start >= settle ? 1.0 : 0.0; }, 240);
+  const auto levelAround = [&](int frame) { return SineLevelDb(out[0], frame - 48, frame + 48); };
+  const double before = levelAround(settle - 48);
+  EXPECT_NEAR(levelAround(settle + fade / 2), before - 6.0, 1.0) << "half way out";
+  EXPECT_LT(std::fabs(out[0][settle + fade - 1]), 1e-3);
+  EXPECT_LT(std::fabs(out[0][settle + fade]), 1e-3);
+  const double after = levelAround(settle + 3 * fade - 48);
+  EXPECT_NEAR(levelAround(settle + fade + fade / 2), after - 6.0, 1.0) << "half way in";
+}
+
+TEST(CorvinCore, DistortionIndicatorShowsClippingAndStaysInRange) {
+  Core core = Fresh();
+  core.params.p_in = 10.5;
+  core.params.p_out = 10.5;
+  core.params.p_ratio = 0;
+  core.params.p_j11 = 0;
+  const auto out = RunCore(core, 12000, kRate, Sine(0, 500, kRate));
+  double largest = 0.0;
+  for (double v : out[4]) largest = std::max(largest, v);
+  EXPECT_EQ(out[4][11999], 100.0);
+  EXPECT_LE(largest, 100.0);
+
+  Core quiet = Fresh();
+  const auto low = RunCore(quiet, 12000, kRate, Sine(-60, 500, kRate));
+  EXPECT_EQ(low[4][11999], 0.0) << "output below 0.1 RMS on the raised scale shows no distortion";
+}
+
+// An onset straight out of digital silence, at high gain and headroom with a fast release, must
+// not burst above the settled level once the attack is over.
+TEST(CorvinCore, OnsetOutOfSilenceDoesNotBurst) {
+  Core core = Fresh();
+  core.params.p_in = 10.5;
+  core.params.p_hr = 28;
+  core.params.p_rel = 0;
+  core.params.p_ratio = 7;
+  const int silence = 24000, frames = silence + 48000, window = 240;
+  const auto input = [&](int n, double& l, double& r) {
+    l = r = n < silence ? 0.0 : std::sin(2.0 * std::numbers::pi * 200.0 * (n - silence) / kRate);
+  };
+  const auto out = RunCore(core, frames, kRate, input);
+  const auto peak = [&](int from, int to) {
+    double p = 0.0;
+    for (int n = from; n < to; ++n) p = std::max(p, std::fabs(out[0][n]));
+    return p;
+  };
+  const double settled = peak(frames - 9600, frames);
+  ASSERT_TRUE(std::isfinite(settled));
+  for (int from = silence + 2 * window; from < silence + 40 * window; from += window) {
+    EXPECT_LT(20.0 * std::log10(peak(from, from + window) / settled), 1.5) << "at " << from - silence;
+  }
+}
+
+// Every parameter jumps to random values in and beyond its range every block, at rates from 8 to
+// 384 kHz: the outputs stay finite, and once the defaults return the sound settles as before.
+TEST(CorvinCore, SurvivesParameterJumpsAtEveryRate) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> wide(-40.0, 140.0), unit(0.0, 1.0);
+  for (double rate : {8000.0, 44100.0, 96000.0, 384000.0}) {
+    Core core = Fresh();
+    const int frames = static_cast<int>(rate * 1.5);
+    const auto input = [&](int n, double& l, double& r) {
+      l = std::sin(2.0 * std::numbers::pi * 150.0 * n / rate) * (n % 7919 < 300 ? 4.0 : 0.7);
+      r = n % 5000 < 2500 ? 0.0 : std::cos(2.0 * std::numbers::pi * 3000.0 * n / rate);
+    };
+    const auto jumped = RunCore(core, frames, rate, input, [&](Core& c, int) {
+      for (int slot = 0; slot < kNumDspParams; ++slot) {
+        ParamSlot(c.params, slot) = unit(random) < 0.3 ? wide(random) : std::floor(unit(random) * 12.0);
+      }
+    });
+    for (int k = 0; k < Core::kNumOutputs; ++k) {
+      for (double v : jumped[k]) ASSERT_TRUE(std::isfinite(v)) << "rate " << rate << " output " << k;
+    }
+    core.params = Params{};
+    const int settle = static_cast<int>(rate * 4.0);
+    const auto after = RunCore(core, settle, rate, Sine(-6, 1000, rate));
+    Core fresh = Fresh();
+    const auto reference = RunCore(fresh, settle, rate, Sine(-6, 1000, rate));
+    const int from = settle - static_cast<int>(rate * 0.5);
+    EXPECT_NEAR(SineLevelDb(after[0], from, settle), SineLevelDb(reference[0], from, settle), 0.05) << rate;
+    EXPECT_NEAR(after[2][settle - 1], reference[2][settle - 1], 0.1) << rate;
+  }
+}
+
+}  // namespace
+}  // namespace qm::corvin
