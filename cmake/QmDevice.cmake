@@ -1,22 +1,30 @@
 # Builds a device's module as the bundle a host scans:
 #
-#   qm_add_device(<Device> SOURCES file... [LIBRARIES target...])
+#   qm_add_device(<Device> [TEST] SOURCES file... [LIBRARIES target...])
 #
 # Linux:   ${CMAKE_BINARY_DIR}/VST3/<Device>.vst3/Contents/x86_64-linux/<Device>.so
 # Windows: ${CMAKE_BINARY_DIR}/VST3/<Device>.vst3/Contents/x86_64-win/<Device>.vst3
+#
+# A TEST device's bundle goes to ${CMAKE_BINARY_DIR}/test-bundles instead, so that the VST3
+# folder holds exactly the devices to install; the others are built by the target qm_devices.
 #
 # The module exports only its entry points (GetPluginFactory and InitDll/ExitDll on Windows,
 # ModuleEntry/ModuleExit on Linux) and, on Windows, imports only system DLLs. The target is
 # named <Device>; its bundle folder is in the target property QM_BUNDLE_DIR.
 
-set(QM_DEVICE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+add_custom_target(qm_devices)
 
 function(qm_add_device device)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "TEST" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${device} MODULE ${ARG_SOURCES} "${QM_MODULE_ENTRY_SOURCE}")
   qm_target_defaults(${device})
   target_link_libraries(${device} PRIVATE qm_host ${ARG_LIBRARIES})
-  set(bundle "${CMAKE_BINARY_DIR}/VST3/${device}.vst3")
+  if(ARG_TEST)
+    set(bundle "${CMAKE_BINARY_DIR}/test-bundles/${device}.vst3")
+  else()
+    set(bundle "${CMAKE_BINARY_DIR}/VST3/${device}.vst3")
+    add_dependencies(qm_devices ${device})
+  endif()
   if(WIN32)
     set(binaryDir "${bundle}/Contents/x86_64-win")
     set(def "${CMAKE_CURRENT_BINARY_DIR}/${device}.def")
@@ -38,5 +46,4 @@ function(qm_add_device device)
     LIBRARY_OUTPUT_DIRECTORY "${binaryDir}"
     RUNTIME_OUTPUT_DIRECTORY "${binaryDir}"
     QM_BUNDLE_DIR "${bundle}")
-  set_property(GLOBAL APPEND PROPERTY QM_DEVICES ${device})
 endfunction()
