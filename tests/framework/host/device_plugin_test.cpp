@@ -14,6 +14,7 @@
 #include <xmmintrin.h>
 
 #include "tests/framework/host/tinydevice/tiny_device.h"
+#include "framework/host/runtime_bridge.h"
 #include "platform/vst3/text16.h"
 #include "tools/testhost/host_objects.h"
 
@@ -365,6 +366,44 @@ TEST_F(DevicePluginTest, ProcessingAllocatesNothing) {
   }
   gCounting = false;
   EXPECT_EQ(0, gAllocations.load());
+}
+
+}  // namespace
+}  // namespace qm::tiny
+
+namespace qm::tiny {
+namespace {
+
+// The device with a patch: at load it sends the core's inlet "p_trim 0.5" and sets "Mode".
+constexpr std::string_view kPatch = R"({"nodes": [
+  {"id": "lb", "cls": "loadbang"},
+  {"id": "trim", "cls": "message", "content": "p_trim 0.5"},
+  {"id": "mode", "cls": "message", "content": "1"},
+  {"id": "pm", "cls": "param", "param": {"index": 1, "kind": "enum", "min": 0, "duv": 1, "init": 0}},
+  {"id": "dsp", "cls": "gen"}],
+  "lines": [["lb", 0, "trim", 0], ["trim", 0, "dsp", 0], ["lb", 0, "mode", 0], ["mode", 0, "pm", 0]]})";
+
+TEST(DevicePluginRuntime, BootsThePatchAndFeedsItOnIdle) {
+  static const DeviceDescriptor withPatch = [] {
+    DeviceDescriptor d = kDescriptor;
+    d.patchJson = kPatch;
+    return d;
+  }();
+  auto* plug = new TinyDevice(withPatch, kParams, kDspParams);
+  ASSERT_TRUE(plug->Started());
+  ASSERT_TRUE(plug->Runtime() && plug->Runtime()->Ready());
+  EXPECT_EQ(1.0, plug->GetParam(kMode)->Value());  // set silently during the boot
+
+  std::vector<double> l(8, 0.0), r(8, 0.0);
+  double* in[2] = {l.data(), r.data()};
+  double* out[2] = {l.data(), r.data()};
+  plug->ProcessBlock(in, out, 8);
+  EXPECT_EQ(0.5, plug->Dsp().params.p_trim);
+
+  plug->GetParam(kGain)->Set(-6.0);
+  plug->OnIdle();
+  EXPECT_EQ(-6.0, plug->Runtime()->LastKnownValue(kGain));
+  plug->release();
 }
 
 }  // namespace
