@@ -84,6 +84,8 @@ void Core::Reset() {
   *this = Core(Fresh{});
   params = kept;
   mCurves = &SaturationCurves::Shared();
+  static const shortmath::FixedPower photoPower(OpticalCell::kPhotoExponent);
+  mPhotoPower = &photoPower;
 }
 
 void Core::FillTables() {
@@ -177,31 +179,35 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory) {
   const Stereo wet = mAmpStage.Process(input, cellGains, Stereo(mStripA.gainSmoothed, mStripB.gainSmoothed),
                                        mAmp, *mCurves);
 
-  const Stereo limits(mStripA.limit, mStripB.limit);
+  const Stereo limitShares = Stereo(mStripA.limit, mStripB.limit) * kLimitShare;
   const Stereo drives(mStripA.driveGain, mStripB.driveGain);
   const Stereo emphasis(mStripA.emphasisGain, mStripB.emphasisGain);
   const Stereo sideGains(1.0, mSideGainSmoothed);
   const double kEnvelope = mDetector.kEnvelope;
 
-  const Stereo heard = mDirect.Filter(input * (cellGains + limits * kLimitShare) * drives, emphasis, mDetector);
-  mDirect.Rectify(heard, sideGains, kEnvelope);
+  const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
+  mDirect.Rectify(direct.slope * cellGains + direct.offset, kEnvelope);
+  mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
-    mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate);
+    mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
     mCellB.conductance = mCellA.conductance;
     return wet;
   }
 
-  const Stereo crossHeard =
-      mCross.Filter(Swap(input) * (cellGains + Swap(limits) * kLimitShare) * Swap(drives), Swap(emphasis), mDetector);
+  const Stereo crossInput = Swap(input), crossLimits = Swap(limitShares), crossDrives = Swap(drives);
+  const Stereo crossEmphasis = Swap(emphasis);
   Stereo drive = mDirect.Envelope();
   if (mLinked) {
     // Linked, each cell hears the louder of both strips.
-    mCross.Rectify(crossHeard, sideGains, kEnvelope);
+    const DetectorPair::Linear cross =
+        mCross.Prepare(crossInput * crossDrives, crossLimits, crossEmphasis, sideGains, mDetector);
+    mCross.Rectify(cross.slope * cellGains + cross.offset, kEnvelope);
     drive = dsp::Max(drive, mCross.Envelope());
   }
-  mCellA.Step(drive[0], refreshMemory, mRate);
-  mCellB.Step(drive[1], refreshMemory, mRate);
+  mCross.Filter(crossInput * (cellGains + crossLimits) * crossDrives, crossEmphasis, mDetector);
+  mCellA.Step(drive[0], refreshMemory, mRate, *mPhotoPower);
+  mCellB.Step(drive[1], refreshMemory, mRate, *mPhotoPower);
   return wet;
 }
 

@@ -71,6 +71,7 @@ class Core {
   void UpdateMeters(Stereo strips, double left, double right);
 
   const SaturationCurves* mCurves = nullptr;
+  const shortmath::FixedPower* mPhotoPower = nullptr;
   bool mTablesReady = false;
   RateSetup mRate;
   DetectorCoefficients mDetector;

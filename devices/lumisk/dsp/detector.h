@@ -30,20 +30,43 @@ using ChainState = std::array<double, 8>;
 
 class DetectorPair {
  public:
-  // Filters one sub-sample of detector drive; returns what the rectifier hears.
-  Stereo Filter(Stereo drive, Stereo emphasisGain, const DetectorCoefficients& c) {
+  // What the rectifier hears is linear in the cell gain g that scales this sub-sample's drive
+  // d = signal (g + limitShare): v = slope g + offset. Working out slope and offset from the
+  // filter memories before g is known keeps the cell's feedback loop short.
+  struct Linear {
+    Stereo slope, offset;
+  };
+  Linear Prepare(Stereo signal, Stereo limitShare, Stereo emphasisGain, Stereo driveGain,
+                 const DetectorCoefficients& c) const {
+    const double coupling = c.couplingHighPass.b[0], shelf = c.shelf.b[0];
+    const Stereo coupledAtZero =
+        c.couplingHighPass.b[1] * mCouplingHighPass.x[0] - c.couplingHighPass.a[1] * mCouplingHighPass.y[0];
+    const Stereo shelvedAtZero = shelf * coupledAtZero + (c.shelf.b[1] * mShelf.x[0] - c.shelf.a[1] * mShelf.y[0]);
+    const Stereo lift = 1.0 + emphasisGain;
+    Stereo heardAtZero = lift * shelvedAtZero - emphasisGain * mEmphasisLowPass.value;
+    Stereo perDrive = lift * (coupling * shelf);
+    if (c.sideChainHighPassOn) {
+      const double b0 = c.sideChainHighPass.b[0];
+      heardAtZero = b0 * heardAtZero + mSideChainHighPass.s[0];
+      perDrive = perDrive * b0;
+    }
+    const Stereo perGain = perDrive * signal * driveGain * kRectifierIn;
+    return {perGain, perGain * limitShare + heardAtZero * driveGain * kRectifierIn};
+  }
+
+  // Steps the filters with this sub-sample's drive, as the chain runs them.
+  void Filter(Stereo drive, Stereo emphasisGain, const DetectorCoefficients& c) {
     const Stereo coupled = mCouplingHighPass.Process(drive, c.couplingHighPass);
     const Stereo shelved = mShelf.Process(coupled, c.shelf);
     // The lift follows the emphasised signal, not its input.
     const Stereo emphasised = shelved + emphasisGain * (shelved - mEmphasisLowPass.value);
     mEmphasisLowPass.Step(emphasised, c.kEmphasis);
-    const Stereo highPassed = mSideChainHighPass.Process(emphasised, c.sideChainHighPass);
-    return c.sideChainHighPassOn ? highPassed : emphasised;
+    mSideChainHighPass.Process(emphasised, c.sideChainHighPass);
   }
 
-  // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower.
-  void Rectify(Stereo heard, Stereo driveGain, double kEnvelope) {
-    const Stereo v = heard * driveGain * kRectifierIn;
+  // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower, for
+  // the rectifier input v (what the chain heard times its drive gain).
+  void Rectify(Stereo v, double kEnvelope) {
     const Stereo bent = dsp::PerLane(v, [](double x) {
       const double a = std::fabs(x);
       return a > kKneeFloor ? shortmath::TanhOfMagnitude(a) : a;

@@ -25,12 +25,13 @@ struct OpticalCell {
   double Gain() const { return 1.0 / (1.0 + conductance); }
 
   // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
-  [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k) {
+  [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k,
+                                   const shortmath::FixedPower& photoPower) {
     // Below the drive floor the panel light would underflow.
     const double lightTarget = drive > kDriveFloor ? shortmath::Exp(-40.0 / std::sqrt(drive)) : 0.0;
     light = light + k.kPanel * (lightTarget - light);
     if (!(light > kLightFloor)) light = 0.0;
-    const double photo = light > 0.0 ? kPhotoGain * shortmath::Pow(light, kPhotoExponent) : 0.0;
+    const double photo = light > 0.0 ? kPhotoGain * photoPower(light) : 0.0;
     const double target = photo + kDarkConductance;
 
     // Beyond about 20.66 dB of reduction both attacks speed up with the target.
@@ -68,11 +69,12 @@ struct OpticalCell {
     return x * (1.0 - x * (0.5 - x * (0.16666666666666666 - x * 0.041666666666666664)));
   }
 
+  static constexpr double kPhotoExponent = 0.41737880925141424;  // conductance per light
+
  private:
   static constexpr double kDriveFloor = 0.00318;
   static constexpr double kLightFloor = 1e-300;
   static constexpr double kPhotoGain = 1283690166.3817043;
-  static constexpr double kPhotoExponent = 0.41737880925141424;
   static constexpr double kSpeedUpKnee = 9.795663029326139;
   static constexpr double kSpeedUpExponent = -0.5624246784541058;
   static constexpr double kFastAttackRate = 7.212572739530514;  // per second

@@ -21,26 +21,48 @@ struct OutputAmpCoefficients {
 };
 
 class OutputAmp {
+  using Mask = long long __attribute__((vector_size(16)));
+
  public:
   // One sub-sample: `input` scaled by the cell's gain and the make-up gain.
   Stereo Process(Stereo input, Stereo cellGain, Stereo makeUpGain, const OutputAmpCoefficients& c,
                  const SaturationCurves& curves) {
     const Stereo v = input * cellGain * makeUpGain - mBias;
-    const double v0 = v[0], v1 = v[1];
     // Below |v| of 1e-100 the square vanishes against v itself, so the term needs no test.
-    const Stereo saturated = Stereo(Saturate(v0, curves), Saturate(v1, curves)) + v * (v * kSecondHarmonic);
-    const Stereo charge(Charge(v0, c), Charge(v1, c));
+    const Stereo saturated = Saturate(v, curves) + v * (v * kSecondHarmonic);
+    const Mask charging = v.v > kBiasKnee;
+    const Stereo charge(charging ? (c.biasChargeShare * (v - kBiasKnee)).v : Stereo().v);
     mBias = (mBias + charge) - mBias * c.kBiasLeak;
     return mDcBlocker.Process(mLowPass.Process(saturated, c.lowPass), c.dcBlocker);
   }
 
+  // Both lanes at once: the side and the knee are chosen by masks rather than branches, since the
+  // signal crosses them all the time; only the table reads are per lane.
+  static Stereo Saturate(Stereo v, const SaturationCurves& curves) {
+    const Stereo::Lanes x = v.v;
+    const Mask negative = x < 0.0;
+    const Stereo::Lanes tableX = negative ? x * kNegativeTableScale : (x * kPositiveScale) * 256.0;
+    const Mask inTable = tableX < kCurveTableEnd;
+    if (!(inTable[0] && inTable[1])) return Stereo(Saturate(v[0], curves), Saturate(v[1], curves));
+    const int i0 = static_cast<int>(tableX[0]), i1 = static_cast<int>(tableX[1]);
+    const HermiteSegment& s0 = (negative[0] ? curves.negative : curves.positive)[i0];
+    const HermiteSegment& s1 = (negative[1] ? curves.negative : curves.positive)[i1];
+    const Stereo::Lanes f = tableX - Stereo::Lanes{static_cast<double>(i0), static_cast<double>(i1)};
+    const Stereo::Lanes h =
+        Stereo::Lanes{s0.y0, s1.y0} +
+        f * (Stereo::Lanes{s0.d0, s1.d0} + f * (Stereo::Lanes{s0.c2, s1.c2} + f * Stereo::Lanes{s0.c3, s1.c3}));
+    const Stereo::Lanes bend = negative ? Stereo::Lanes{kNegativeBend, kNegativeBend} : Stereo::Lanes{kPositiveBend, kPositiveBend};
+    const Stereo::Lanes straight =
+        negative ? Stereo::Lanes{kNegativeStraight, kNegativeStraight} : Stereo::Lanes{-kPositiveStraight, -kPositiveStraight};
+    const Stereo::Lanes curved = h * x * bend + x * straight;
+    const Mask beyondKnee = negative ? x < kNegativeKnee : x > kPositiveKnee;
+    return Stereo(beyondKnee ? curved : x);
+  }
+
+  // One value, with the curve formula beyond the tables.
   double Bias(int lane) const { return mBias[lane]; }
   const dsp::BiquadDf1<Stereo>& LowPass() const { return mLowPass; }
   const dsp::BiquadDf1<Stereo>& DcBlocker() const { return mDcBlocker; }
-
-  static double Charge(double v, const OutputAmpCoefficients& c) {
-    return v > kBiasKnee ? c.biasChargeShare * (v - kBiasKnee) : 0.0;
-  }
 
   static double Saturate(double v, const SaturationCurves& curves) {
     if (v >= 0.0) {

@@ -16,4 +16,19 @@ Tables MakeTables() {
 
 const Tables kTables = MakeTables();
 
+FixedPower::FixedPower(double p) {
+  const long double power = p;
+  for (int biased = 0; biased < 2048; ++biased) {
+    mExponentPower[biased] = static_cast<double>(std::exp2(static_cast<long double>(biased - 1023) * power));
+  }
+  for (int j = 0; j < 128; ++j) {
+    mCentrePower[j] = static_cast<double>(std::pow(1.0L / static_cast<long double>(kTables.inverse[j]), power));
+  }
+  long double coefficient = 1.0L;
+  for (int k = 1; k <= 5; ++k) {
+    coefficient = coefficient * (power - (k - 1)) / k;
+    mSeries[k - 1] = static_cast<double>(coefficient);
+  }
+}
+
 }  // namespace qm::lumisk::shortmath

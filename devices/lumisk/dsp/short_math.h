@@ -20,6 +20,7 @@ struct Tables {
   std::array<double, 128> inverse;  // 1 / c_j, c_j the middle of the j-th 1/128 of [1, 2)
   std::array<double, 128> logInverse;  // ln of the above
 };
+// Made before main; no static object may use them while being constructed.
 extern const Tables kTables;
 
 inline constexpr double kRoundMagic = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
@@ -67,18 +68,43 @@ inline double Log(double x) {
   const double exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
   const std::uint64_t j = (bits >> 45) & 127;
   const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const double r = m * kTables.inverse[j] - 1.0;  // |r| < 1/256
+  const Tables& tables = kTables;
+  const double r = m * tables.inverse[j] - 1.0;  // |r| < 1/256
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double a = -1.0 / 2.0 + r * (1.0 / 3.0);
   const double b = -1.0 / 4.0 + r * (1.0 / 5.0);
   const double c = -1.0 / 6.0 + r * (1.0 / 7.0);
   const double log1p = r + r2 * ((a + r2 * b) + r4 * c);
-  return exponent * kLn2Hi + ((log1p - kTables.logInverse[j]) + exponent * kLn2Lo);
+  return exponent * kLn2Hi + ((log1p - tables.logInverse[j]) + exponent * kLn2Lo);
 }
 
 // x^y for x > 0.
 inline double Pow(double x, double y) { return Exp(y * Log(x)); }
+
+// x^p for one fixed p and a normal positive x, without a logarithm: x = 2^e m splits into a table
+// of 2^(e p), a table of c_j^p for the nearest of 128 points c_j to m, and a short binomial series
+// of (m / c_j)^p.
+class FixedPower {
+ public:
+  explicit FixedPower(double p);
+
+  double operator()(double x) const {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t j = (bits >> 45) & 127;
+    const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    const double scale = mExponentPower[bits >> 52] * mCentrePower[j];
+    const double r = m * kTables.inverse[j] - 1.0;  // |r| < 1/256
+    const double r2 = r * r;
+    const double series = r * (mSeries[0] + r * mSeries[1]) + r2 * r * ((mSeries[2] + r * mSeries[3]) + r2 * mSeries[4]);
+    return scale + scale * series;
+  }
+
+ private:
+  std::array<double, 2048> mExponentPower;  // by biased exponent: 2^((e - 1023) p)
+  std::array<double, 128> mCentrePower;
+  std::array<double, 5> mSeries;            // binomial coefficients of (1 + r)^p, from r^1
+};
 
 // tanh |x| = (e^2|x| - 1) / (e^2|x| + 1), with no branch on the size of x; beyond 22 it is 1.
 inline double TanhOfMagnitude(double x) {

@@ -24,6 +24,7 @@ double WorstRelativeError(const std::function<double(double)>& f, const std::fun
 }
 
 TEST(ShortMath, AgreesWithTheStandardLibraryToAFewUnitsInTheLastPlace) {
+  const FixedPower power(0.41737880925141424);
   struct Case {
     const char* name;
     std::function<double(double)> f, want;
@@ -39,6 +40,8 @@ TEST(ShortMath, AgreesWithTheStandardLibraryToAFewUnitsInTheLastPlace) {
       {"log above 1", [](double x) { return Log(x); }, [](double x) { return std::log(x); }, 1.02, 1e300, true, 1e-14},
       {"pow", [](double x) { return Pow(x, 0.41737880925141424); },
        [](double x) { return std::pow(x, 0.41737880925141424); }, 1e-300, 1.0, true, 1e-13},
+      {"fixed power", [&](double x) { return power(x); }, [](double x) { return std::pow(x, 0.41737880925141424); },
+       1e-300, 1e300, true, 1e-15},
       // Just above 0 the error of a table entry of 2^(j/64) shows against the small result.
       {"tanh", [](double x) { return TanhOfMagnitude(x); }, [](double x) { return std::tanh(std::fabs(x)); }, -30.0,
        30.0, false, 1e-14},
