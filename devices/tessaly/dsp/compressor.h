@@ -3,6 +3,10 @@
 // it, the threshold taper and static gain curve of the selected ratio, and the attack and release
 // ballistics that turn the curve's target into the applied gain reduction.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "devices/tessaly/dsp/controls.h"
 #include "devices/tessaly/dsp/curves.h"
 #include "framework/dsp/fast_math.h"
@@ -38,8 +42,28 @@ class GainComputer {
   double endSlope = 0.0;
 
  private:
+  void SetThreshold(double control);
   void LoadCurve(int ratio);
 };
+
+// x^1e-12 for x > 0. The result lies within 1e-9 of 1, where 1 + 1e-12 ln x is exact to the last bit
+// and ln x needs only five digits: three terms of the atanh series on the mantissa give them.
+inline double TrillionthPower(double x) {
+  if (!(x >= 2.2250738585072014e-308) || x > 1.7976931348623157e308) return std::pow(x, 1e-12);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  double exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
+  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  if (m > 1.4142135623730951) {
+    m *= 0.5;
+    exponent += 1.0;
+  }
+  const double s = (m - 1.0) / (m + 1.0), s2 = s * s;
+  const double ln = exponent * 0.6931471805599453 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
+  return 1.0 + 1e-12 * ln;
+}
+
+// The release slows by 0.1 percent per dB of present gain reduction.
+inline constexpr double kReleaseScale = 999.9999999999999;
 
 // Attack and release of the gain reduction. Both slow down on loud material; in Auto with free
 // modulation a slow memory of the reduction holds the release back.
@@ -63,5 +87,64 @@ class Ballistics {
   double envelopeDb = 0.0;
   double memoryDb = 0.0;
 };
+
+inline double GainComputer::TargetDb(double levelDb, double thresholdControl, double ratioParam) {
+  if (thresholdControl != lastThresholdControl) SetThreshold(thresholdControl);
+  const double ratio = Clamp(std::floor(ratioParam + 0.5), 0.0, kRatioCount - 1.0);
+  if (ratio != lastRatio) {
+    lastRatio = ratio;
+    LoadCurve(static_cast<int>(ratio));
+  }
+  const double x = Clamp(levelDb - thresholdDb, kCurveFloorDb, kCurveCeilingDb);
+  // Knots: -45, every whole dB from -42 to 6, then 10, 16, 24, 33, 43.
+  constexpr int kLast = kCurveKnots - 1;
+  double g;
+  if (x >= kCurveKnotsDb[kLast]) {
+    g = knotGainDb[kLast] + endSlope * (x - kCurveKnotsDb[kLast]);
+  } else {
+    int i;
+    if (x < -42.0) {
+      i = 0;
+    } else if (x < 6.0) {
+      i = 1 + static_cast<int>(x + 42.0);
+    } else {
+      i = x < 10.0 ? 49 : (x < 16.0 ? 50 : (x < 24.0 ? 51 : (x < 33.0 ? 52 : 53)));
+    }
+    g = knotGainDb[i] + segmentSlope[i] * (x - kCurveKnotsDb[i]);
+  }
+  return g < 0.0 ? g : 0.0;
+}
+
+inline double Ballistics::Process(double targetDb, double levelDb, double slowLevelDb, double releaseMode,
+                                  const RateShares& k) {
+  const double d = targetDb - envelopeDb;
+  const bool autoFree = autoRelease != 0.0 && releaseMode > 0.5;
+  memoryDb =
+      memoryDb + (memoryDb > envelopeDb ? memoryAttackShare : k.memoryRecovery) * (envelopeDb - memoryDb);
+  // Auto with free modulation holds the target 60 percent of the way down to the memory.
+  if (autoFree && targetDb > memoryDb) targetDb = targetDb + 0.6 * (memoryDb - targetDb);
+  // Both moves are worked out and the sign of d picks one: the choice flips with the waveform, where
+  // a branch would be mispredicted.
+  // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
+  const double ua = (levelDb + 8.370794486314356) * 3.333333333333333;
+  const double slowing =
+      ua > 37.0 ? 1.6943437973224524 : (ua < -37.0 ? 1.0 : 1.0 + 0.6943437973224524 / (1.0 + dsp::Exp(-ua)));
+  const double ca = attackShare / slowing;
+  const double q = TrillionthPower(d < 0.0 ? -d : 1.0);
+  const double attackStep = d * 0.5 * (ca + ca * q);
+  // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a little
+  // more with deep reduction; 1 - exp(-z) by its series to the fifth power.
+  const double ur = (slowLevelDb + 0.9728784576988682) * 1.1912040955252103;
+  const double h =
+      ur > 37.0 ? 1.6756523275766875 : (ur < -37.0 ? 1.0 : 1.0 + 0.6756523275766875 / (1.0 + dsp::Exp(-ur)));
+  const double z = 1.0 / ((h - h * envelopeDb * (1.0 / kReleaseScale)) * releaseSeconds * lastSampleRate);
+  const double series =
+      z *
+      (1.0 - z * (0.5 - z * (0.16666666666666666 - z * (0.041666666666666664 - z * 0.008333333333333333))));
+  const double cr = autoFree ? k.autoRelease : series;
+  const double releaseStep = cr * (targetDb - envelopeDb);
+  envelopeDb = envelopeDb + (d < 0.0 ? attackStep : releaseStep);
+  return envelopeDb;
+}
 
 }  // namespace qm::tessaly

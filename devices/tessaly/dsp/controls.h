@@ -37,6 +37,10 @@ struct RateShares {
   }
 };
 
+inline double Clamp(double x, double low, double high) {
+  return x < low ? low : (x > high ? high : x);
+}
+
 using Follower = dsp::Glide<double>;
 
 // Steps a follower towards its target. A follower that sits on its target would not move, so the
@@ -49,14 +53,6 @@ struct GlobalControls {
   Follower inputGainDb, outputGainDb, width, headroomDb, balance, bypass;
 
   void Reset() { *this = GlobalControls{.width = {1.0}}; }
-  void Step(const Params& p, const RateShares& k) {
-    Follow(inputGainDb, p.p_gin, k.control);
-    Follow(outputGainDb, p.p_gout - p.p_gin * p.p_iolk, k.control);
-    Follow(width, 0.01 * p.p_width, k.control);
-    Follow(headroomDb, p.p_head, k.control);
-    Follow(balance, 0.01 * p.p_bal, k.control);
-    Follow(bypass, p.p_byp, k.switched);
-  }
 };
 
 struct SectionControls {
@@ -67,16 +63,18 @@ struct SectionControls {
     *this = SectionControls{
         .threshold = {10.0}, .mix = {1.0}, .compIn = {1.0}, .saturationMix = {1.0}, .odd = {0.5}};
   }
-  void Step(const SectionParams& p, const RateShares& k) {
-    Follow(threshold, p.thr, k.control);
-    // Auto gain: 0.395 dB of make-up per step of the (unsmoothed) threshold control below 10.
-    Follow(makeupDb, p.mkp + 0.395 * (10.0 - p.thr) * p.tlk, k.control);
-    Follow(mix, 0.01 * p.mix, k.control);
-    Follow(compIn, p.in, k.switched);
+  // The controls read before the compressors (saturation) and after them.
+  void StepFront(const SectionParams& p, const RateShares& k) {
     Follow(saturation, p.sat, k.switched);
     Follow(saturationMix, 0.01 * p.smix, k.control);
     Follow(odd, 0.01 * p.odd, k.control);
     Follow(even, 0.01 * p.even, k.control);
+  }
+  void StepBack(const SectionParams& p, const RateShares& k) {
+    // Auto gain: 0.395 dB of make-up per step of the (unsmoothed) threshold control below 10.
+    Follow(makeupDb, p.mkp + 0.395 * (10.0 - p.thr) * p.tlk, k.control);
+    Follow(mix, 0.01 * p.mix, k.control);
+    Follow(compIn, p.in, k.switched);
     Follow(tone, p.tone, k.control);
     Follow(listen, p.solo, k.switched);
   }

@@ -16,21 +16,8 @@ constexpr double kSaturatorAwake = 1e-7;  // below this saturation amount no sat
 // The meter needle: 2.1 Hz natural frequency, damping ratio 0.81.
 constexpr dsp::NeedleConstants kNeedle{174.09982163521627, 21.375396415024955};
 
-double Clamp(double x, double low, double high) {
-  return x < low ? low : (x > high ? high : x);
-}
 double Nearest(double x, double low, double high) {
   return Clamp(std::floor(x + 0.5), low, high);
-}
-
-// Section b takes section a's detector results when it would compute exactly the same: linked
-// detectors, the same controls and the same histories.
-bool SectionsIdentical(const Params& p, const Section& a, const Section& b) {
-  return p.p_thr_a == p.p_thr_b && a.controls.threshold.value == b.controls.threshold.value &&
-         p.p_rat_a == p.p_rat_b && p.p_atk_a == p.p_atk_b && p.p_amod_a == p.p_amod_b &&
-         p.p_rel_a == p.p_rel_b && p.p_rmod_a == p.p_rmod_b && a.detector.envelope == b.detector.envelope &&
-         a.ballistics.envelopeDb == b.ballistics.envelopeDb &&
-         a.detector.slowLevelDb == b.detector.slowLevelDb && a.ballistics.memoryDb == b.ballistics.memoryDb;
 }
 
 }  // namespace
@@ -49,13 +36,18 @@ void Section::Reset() {
   needle.Clear();
 }
 
-void Section::FlushBelow(double floor) {
-  detector.envelope = dsp::FlushBelow(detector.envelope, floor);
+void Section::FlushFront(double floor) {
+  sideChain.FlushBelow(floor);
+  preSaturator.FlushBelow(floor);
+}
+
+void Section::FlushBallistics(double floor) {
   ballistics.envelopeDb = dsp::FlushBelow(ballistics.envelopeDb, floor);
   ballistics.memoryDb = dsp::FlushBelow(ballistics.memoryDb, floor);
-  sideChain.FlushBelow(floor);
+}
+
+void Section::FlushBack(double floor) {
   gainStage.FlushBelow(floor);
-  preSaturator.FlushBelow(floor);
   postSaturator.FlushBelow(floor);
   tone.FlushBelow(floor);
   needle.position = dsp::FlushBelow(needle.position, floor);
@@ -79,82 +71,197 @@ void Core::Reset() {
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
   if (frames < 1) return;
-  const double invRate = 1.0 / sampleRate;
-  const SectionParams sp[2] = {ReadSection(params, 0), ReadSection(params, 1)};
-  SwitchSettings requested;
-  requested.mode = Nearest(params.p_mode, 0.0, 2.0);
-  requested.position[0] = Nearest(params.p_post_a, 0.0, 1.0);
-  requested.position[1] = Nearest(params.p_post_b, 0.0, 1.0);
-  requested.oversampling = Nearest(params.p_hq, 0.0, 2.0);
-  const Ballistics::Controls timing[2] = {{sp[0].atk, sp[0].amod, sp[0].rel, sp[0].rmod},
-                                          {sp[1].atk, sp[1].amod, sp[1].rel, sp[1].rmod}};
-  Section& a = mSections[0];
-  Section& b = mSections[1];
+  CallSettings call;
+  for (int s = 0; s < 2; ++s) {
+    call.section[s] = ReadSection(params, s);
+    const SectionParams& sp = call.section[s];
+    call.timing[s] = {sp.atk, sp.amod, sp.rel, sp.rmod};
+  }
+  call.requested.mode = Nearest(params.p_mode, 0.0, 2.0);
+  call.requested.position[0] = Nearest(params.p_post_a, 0.0, 1.0);
+  call.requested.position[1] = Nearest(params.p_post_b, 0.0, 1.0);
+  call.requested.oversampling = Nearest(params.p_hq, 0.0, 2.0);
+  call.sampleRate = sampleRate;
+  call.invRate = 1.0 / sampleRate;
+  mRates.Update(sampleRate);
+  // Designs that depend only on parameters and rate, which stay for the whole call.
+  for (int s = 0; s < 2; ++s) {
+    mSections[s].sideChain.Design(call.section[s], sampleRate);
+    mSections[s].gainStage.DesignOnce(sampleRate);
+  }
+  for (int offset = 0; offset < frames; offset += kChunk) {
+    const int n = std::min(kChunk, frames - offset);
+    // The flush runs after every 64th frame of the running count.
+    const int firstFlush = kFlushPeriod - 1 - static_cast<int>(mFlushCounter);
+    double* chunkOutputs[kNumOutputs];
+    for (int o = 0; o < kNumOutputs; ++o) chunkOutputs[o] = outputs[o] + offset;
+    FrontPass(inputs[0] + offset, inputs[1] + offset, n, firstFlush, call);
+    DetectorPass(n, firstFlush);
+    CompressorPass(n, firstFlush, call);
+    BackPass(inputs[0] + offset, inputs[1] + offset, chunkOutputs, n, firstFlush, call);
+    mFlushCounter = static_cast<double>((static_cast<int>(mFlushCounter) + n) % kFlushPeriod);
+  }
+}
 
+namespace {
+bool FlushesAfter(int n, int firstFlush) {
+  return n >= firstFlush && (n - firstFlush) % kFlushPeriod == 0;
+}
+}  // namespace
+
+// Control smoothing of the front's controls, the switch fade, the input stage, the saturation
+// before the compressors and the side chains.
+void Core::FrontPass(const double* left, const double* right, int frames, int firstFlush,
+                     const CallSettings& call) {
+  const RateShares& k = mRates;
+  ChunkValues& cv = mChunk;
+  cv.commitFrame = frames;
+  cv.before = mSwitch.committed;
   for (int n = 0; n < frames; ++n) {
-    mRates.Update(sampleRate);
-    const RateShares& k = mRates;
-    mGlobals.Step(params, k);
-    for (int s = 0; s < 2; ++s) mSections[s].controls.Step(sp[s], k);
-    mSwitch.Step(requested, k.fade);
+    Follow(mGlobals.inputGainDb, params.p_gin, k.control);
+    Follow(mGlobals.headroomDb, params.p_head, k.control);
+    for (int s = 0; s < 2; ++s) mSections[s].controls.StepFront(call.section[s], k);
+    const bool wasPending = !(call.requested == mSwitch.committed);
+    mSwitch.Step(call.requested, k.fade);
+    if (wasPending && call.requested == mSwitch.committed) cv.commitFrame = n;
+    cv.fade[n] = mSwitch.gain;
 
-    // Input stage.
-    const double inL = inputs[0][n], inR = inputs[1][n];
     const double inputGain = mInputGain.Of(mGlobals.inputGainDb.value);
-    const double xa = inputGain * inL, xb = inputGain * inR;
+    const double xa = inputGain * left[n], xb = inputGain * right[n];
     const bool midSide = mSwitch.MidSide();
     double signal[2] = {midSide ? (xa + xb) * 0.5 : xa, midSide ? (xa - xb) * 0.5 : xb};
-    const double sectionInput[2] = {signal[0], signal[1]};
     double headroomDb = mGlobals.headroomDb.value;
-    if (headroomDb < 0.0) headroomDb = -0.0375 * headroomDb * headroomDb;
+    if (headroomDb < 0.0) headroomDb = -0.0375 * headroomDb * headroomDb;  // -12 dB becomes -5.4 dB
 
-    // Pre-compressor saturation and side chains.
-    const double oversampling = mSwitch.committed.oversampling;
-    double satAmount[2], listen[2], magnitude[2];
+    double magnitude[2];
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      sec.sideChain.Design(sp[s], sampleRate);
+      cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;
       sec.saturation.Update(sec.controls.odd.value, headroomDb, sec.controls.even.value);
-      satAmount[s] = sec.controls.saturation.value * sec.controls.saturationMix.value;
-      if (mSwitch.committed.position[s] == 0.0 && satAmount[s] > kSaturatorAwake) {
-        const double z = sec.preSaturator.Process(signal[s], sec.saturation, oversampling, k.dcBlock);
-        signal[s] = signal[s] + (z - signal[s]) * satAmount[s];
+      const double amount = sec.controls.saturation.value * sec.controls.saturationMix.value;
+      cv.saturationAmount[s][n] = amount;
+      if (amount > kSaturatorAwake) {
+        cv.clipLevel[s][n] = sec.saturation.clipLevel;
+        cv.evenCoefficient[s][n] = sec.saturation.evenCoefficient;
+        if (mSwitch.committed.position[s] == 0.0) {
+          const double z =
+              sec.preSaturator.Process(signal[s], sec.saturation, mSwitch.committed.oversampling, k.dcBlock);
+          signal[s] = signal[s] + (z - signal[s]) * amount;
+        }
       }
-      magnitude[s] = std::fabs(sec.sideChain.Process(signal[s], listen[s]));
+      cv.signal[s][n] = signal[s];
+      magnitude[s] = std::fabs(sec.sideChain.Process(signal[s], cv.listen[s][n]));
     }
-    const bool linked = mSwitch.Linked();
-    if (linked) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
+    // In ST both detectors hear the louder side chain.
+    if (mSwitch.Linked()) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
+    cv.magnitude[0][n] = magnitude[0];
+    cv.magnitude[1][n] = magnitude[1];
 
-    // Detectors, gain curves and ballistics.
-    const bool identical = linked && SectionsIdentical(params, a, b);
-    const double powerA = dsp::Pow(magnitude[0], kDetectorExponent);
+    if (FlushesAfter(n, firstFlush))
+      for (int s = 0; s < 2; ++s)
+        if (cv.silent[s][n]) mSections[s].FlushFront(kFlushFloor);
+  }
+  cv.after = mSwitch.committed;
+}
+
+// The level detectors of both sections. Linked, both hear the same magnitude, so a section b
+// detector that matches section a's before the frame matches it after: it takes a's results, as
+// the identical-sections shortcut of the compressors wants.
+[[gnu::flatten]] void Core::DetectorPass(int frames, int firstFlush) {
+  const RateShares& k = mRates;
+  ChunkValues& cv = mChunk;
+  LevelDetector& a = mSections[0].detector;
+  LevelDetector& b = mSections[1].detector;
+  for (int n = 0; n < frames; ++n) {
+    const bool linked = cv.Committed(n).mode == 1.0;
+    const bool alike = a.envelope == b.envelope && a.slowLevelDb == b.slowLevelDb;
+    cv.detectorsAlike[n] = alike;
+    const double powerA = dsp::Pow(cv.magnitude[0][n], kDetectorExponent);
+    const double levelDb = a.Process(powerA, k);
+    cv.levelDb[0][n] = levelDb;
+    if (linked && alike) {
+      b.envelope = a.envelope;
+      b.slowLevelDb = a.slowLevelDb;
+      cv.levelDb[1][n] = levelDb;
+    } else {
+      const double powerB = linked ? powerA : dsp::Pow(cv.magnitude[1][n], kDetectorExponent);
+      cv.levelDb[1][n] = b.Process(powerB, k);
+    }
+    cv.slowLevelDb[0][n] = a.slowLevelDb;
+    cv.slowLevelDb[1][n] = b.slowLevelDb;
+
+    if (FlushesAfter(n, firstFlush)) {
+      if (cv.silent[0][n]) a.envelope = dsp::FlushBelow(a.envelope, kFlushFloor);
+      if (cv.silent[1][n]) b.envelope = dsp::FlushBelow(b.envelope, kFlushFloor);
+    }
+  }
+}
+
+// The gain curves and ballistics of both sections. Section b takes section a's results when it
+// would compute exactly the same: linked detectors, the same controls and the same histories.
+[[gnu::flatten]] void Core::CompressorPass(int frames, int firstFlush, const CallSettings& call) {
+  const RateShares& k = mRates;
+  ChunkValues& cv = mChunk;
+  Section& a = mSections[0];
+  Section& b = mSections[1];
+  const SectionParams& pa = call.section[0];
+  const SectionParams& pb = call.section[1];
+  const bool controlsAlike = pa.thr == pb.thr && pa.rat == pb.rat && pa.atk == pb.atk && pa.amod == pb.amod &&
+                             pa.rel == pb.rel && pa.rmod == pb.rmod;
+  for (int n = 0; n < frames; ++n) {
+    Follow(a.controls.threshold, pa.thr, k.control);
+    Follow(b.controls.threshold, pb.thr, k.control);
+    const bool identical = controlsAlike && cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] &&
+                           a.controls.threshold.value == b.controls.threshold.value &&
+                           a.ballistics.envelopeDb == b.ballistics.envelopeDb &&
+                           a.ballistics.memoryDb == b.ballistics.memoryDb;
     {
-      const double levelDb = a.detector.Process(powerA, k);
-      const double target = a.computer.TargetDb(levelDb, a.controls.threshold.value, sp[0].rat);
-      a.ballistics.UpdateTiming(timing[0], sampleRate);
-      a.ballistics.Process(target, levelDb, a.detector.slowLevelDb, sp[0].rmod, k);
+      const double levelDb = cv.levelDb[0][n];
+      const double target = a.computer.TargetDb(levelDb, a.controls.threshold.value, pa.rat);
+      a.ballistics.UpdateTiming(call.timing[0], call.sampleRate);
+      a.ballistics.Process(target, levelDb, cv.slowLevelDb[0][n], pa.rmod, k);
     }
     if (identical) {
-      b.detector.envelope = a.detector.envelope;
-      b.detector.slowLevelDb = a.detector.slowLevelDb;
       b.ballistics.envelopeDb = a.ballistics.envelopeDb;
       b.ballistics.memoryDb = a.ballistics.memoryDb;
     } else {
-      const double powerB = linked ? powerA : dsp::Pow(magnitude[1], kDetectorExponent);
-      const double levelDb = b.detector.Process(powerB, k);
-      const double target = b.computer.TargetDb(levelDb, b.controls.threshold.value, sp[1].rat);
-      b.ballistics.UpdateTiming(timing[1], sampleRate);
-      b.ballistics.Process(target, levelDb, b.detector.slowLevelDb, sp[1].rmod, k);
+      const double levelDb = cv.levelDb[1][n];
+      const double target = b.computer.TargetDb(levelDb, b.controls.threshold.value, pb.rat);
+      b.ballistics.UpdateTiming(call.timing[1], call.sampleRate);
+      b.ballistics.Process(target, levelDb, cv.slowLevelDb[1][n], pb.rmod, k);
     }
+    cv.reductionEnvelopeDb[0][n] = a.ballistics.envelopeDb;
+    cv.reductionEnvelopeDb[1][n] = b.ballistics.envelopeDb;
 
-    // Gain stages, post-compressor saturation and tone. In MS the balance takes compression
-    // away from the mid (positive) or the side (negative).
+    if (FlushesAfter(n, firstFlush))
+      for (int s = 0; s < 2; ++s)
+        if (cv.silent[s][n]) mSections[s].FlushBallistics(kFlushFloor);
+  }
+}
+
+// Gain stages, saturation after the compressors, tone, and the output stage.
+void Core::BackPass(const double* left, const double* right, double* const* outputs, int frames,
+                    int firstFlush, const CallSettings& call) {
+  const RateShares& k = mRates;
+  const ChunkValues& cv = mChunk;
+  Section& a = mSections[0];
+  Section& b = mSections[1];
+  for (int n = 0; n < frames; ++n) {
+    Follow(mGlobals.outputGainDb, params.p_gout - params.p_gin * params.p_iolk, k.control);
+    Follow(mGlobals.width, 0.01 * params.p_width, k.control);
+    Follow(mGlobals.balance, 0.01 * params.p_bal, k.control);
+    Follow(mGlobals.bypass, params.p_byp, k.switched);
+    for (int s = 0; s < 2; ++s) mSections[s].controls.StepBack(call.section[s], k);
+    const SwitchSettings& committed = cv.Committed(n);
+    const bool midSide = committed.mode >= 2.0;
+
+    // In MS the balance takes compression away from the mid (positive) or the side (negative).
     const double balance = mGlobals.balance.value;
     const double weight[2] = {midSide ? Clamp(1.0 - balance, 0.0, 1.0) : 1.0,
                               midSide ? Clamp(1.0 + balance, 0.0, 1.0) : 1.0};
-    double reductionDb[2], makeupDb[2], gain[2];
+    double reductionDb[2], makeupDb[2], gain[2], signal[2];
     for (int s = 0; s < 2; ++s) {
-      reductionDb[s] = weight[s] * mSections[s].ballistics.envelopeDb;
+      reductionDb[s] = weight[s] * cv.reductionEnvelopeDb[s][n];
       makeupDb[s] = weight[s] > 0.0 ? mSections[s].controls.makeupDb.value : 0.0;
     }
     gain[0] = AmplifierGain(makeupDb[0] + reductionDb[0]);
@@ -163,54 +270,58 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
                   : AmplifierGain(makeupDb[1] + reductionDb[1]);
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      double v = sec.gainStage.Process(signal[s], gain[s], reductionDb[s], sec.controls.compIn.value,
-                                       sec.controls.mix.value, sampleRate);
-      if (satAmount[s] > kSaturatorAwake) {
-        const double z = sec.postSaturator.Process(v, sec.saturation, oversampling, k.dcBlock);
-        if (mSwitch.committed.position[s] != 0.0) v = v + (z - v) * satAmount[s];
+      double v = sec.gainStage.Process(cv.signal[s][n], gain[s], reductionDb[s], sec.controls.compIn.value,
+                                       sec.controls.mix.value);
+      const double amount = cv.saturationAmount[s][n];
+      if (amount > kSaturatorAwake) {
+        const SaturationCurve curve{.clipLevel = cv.clipLevel[s][n],
+                                    .evenCoefficient = cv.evenCoefficient[s][n]};
+        const double z = sec.postSaturator.Process(v, curve, committed.oversampling, k.dcBlock);
+        if (committed.position[s] != 0.0) v = v + (z - v) * amount;
       }
-      signal[s] = sec.tone.Process(v, sec.controls.tone.value, sampleRate);
+      signal[s] = sec.tone.Process(v, sec.controls.tone.value, call.sampleRate);
     }
 
-    // Output stage: decoding and width, side-chain listen, output gain and fade, bypass.
+    // Decoding and width.
     const double width = mGlobals.width.value;
-    double left, right;
+    double outL, outR;
     if (midSide) {
-      left = signal[0] + width * signal[1];
-      right = signal[0] - width * signal[1];
+      outL = signal[0] + width * signal[1];
+      outR = signal[0] - width * signal[1];
     } else {
       const double mid = (signal[0] + signal[1]) / 2.0, side = (signal[0] - signal[1]) / 2.0;
-      left = mid + width * side;
-      right = mid - width * side;
+      outL = mid + width * side;
+      outR = mid - width * side;
     }
+    // Side-chain listen: one section listened goes to both sides; both, each to its own at half level.
     const double la = a.controls.listen.value, lb = b.controls.listen.value;
     const double listened = la + lb;
-    const double share = 1.0 / std::max(listened, 1.0);
-    const bool both = listened > 1.5;
-    const double listenL = share * la * listen[0] + share * lb * (both ? 0.0 : listen[1]);
-    const double listenR = share * lb * listen[1] + share * la * (both ? 0.0 : listen[0]);
-    const double lambda = std::min(listened, 1.0);
-    left = left + lambda * (listenL - left);
-    right = right + lambda * (listenR - right);
+    if (listened != 0.0) {
+      const double share = 1.0 / std::max(listened, 1.0);
+      const bool both = listened > 1.5;
+      const double ca = cv.listen[0][n], cb = cv.listen[1][n];
+      const double listenL = share * la * ca + share * lb * (both ? 0.0 : cb);
+      const double listenR = share * lb * cb + share * la * (both ? 0.0 : ca);
+      const double lambda = std::min(listened, 1.0);
+      outL = outL + lambda * (listenL - outL);
+      outR = outR + lambda * (listenR - outR);
+    }
+    // Output gain (following the input gain inversely with the link), fade, bypass.
     const double outputGain = mOutputGain.Of(mGlobals.outputGainDb.value);
-    left = left * mSwitch.gain * outputGain;
-    right = right * mSwitch.gain * outputGain;
+    outL = outL * cv.fade[n] * outputGain;
+    outR = outR * cv.fade[n] * outputGain;
     const double bypass = mGlobals.bypass.value;
-    outputs[0][n] = left + bypass * (inL - left);
-    outputs[1][n] = right + bypass * (inR - right);
+    outputs[0][n] = outL + bypass * (left[n] - outL);
+    outputs[1][n] = outR + bypass * (right[n] - outR);
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      sec.needle.Step(std::min(reductionDb[s], 0.0) * sec.controls.compIn.value, kNeedle, invRate);
+      sec.needle.Step(std::min(reductionDb[s], 0.0) * sec.controls.compIn.value, kNeedle, call.invRate);
       outputs[2 + s][n] = sec.needle.position;
     }
 
-    // Decayed histories of a silent section become exact zeros every 64th sample.
-    mFlushCounter = mFlushCounter + 1.0;
-    if (mFlushCounter >= kFlushPeriod) {
-      mFlushCounter = 0.0;
+    if (FlushesAfter(n, firstFlush))
       for (int s = 0; s < 2; ++s)
-        if (std::fabs(sectionInput[s]) < kSilentInput) mSections[s].FlushBelow(kFlushFloor);
-    }
+        if (cv.silent[s][n]) mSections[s].FlushBack(kFlushFloor);
   }
 }
 

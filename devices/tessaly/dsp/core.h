@@ -4,6 +4,13 @@
 // side chain, the detectors (linked in ST), the gain computers and ballistics, the gain stages,
 // the post-compressor saturators and tone shelves, and last the output stage (decoding, width,
 // listen, output gain, bypass, meter needles) and the periodic flush of decayed state.
+//
+// Nothing before the compressors depends on them, and nothing in the compressors on what follows,
+// so a block runs in three passes over its frames: the front (input stage, pre-saturation, side
+// chains), the detectors, the gain computers with their ballistics, and the back (gain stages to
+// outputs). Each pass steps the controls it
+// reads and flushes the state it owns on the same frames as a single pass would; the passes only
+// let the processor overlap the work of neighbouring frames.
 
 #include "devices/tessaly/dsp/compressor.h"
 #include "devices/tessaly/dsp/controls.h"
@@ -38,7 +45,10 @@ struct Section {
   dsp::MassSpringNeedle needle;
 
   void Reset();
-  void FlushBelow(double floor);
+  // Decayed histories to exact zeros, by the pass that owns them.
+  void FlushFront(double floor);
+  void FlushBallistics(double floor);
+  void FlushBack(double floor);
 };
 
 class Core {
@@ -54,8 +64,35 @@ class Core {
   void CopyState(double* destination) const;
 
  private:
-  struct Frame;
-  void ProcessFrame(Frame& f);
+  static constexpr int kChunk = 256;  // frames per pass
+
+  // What one call reads of the parameters, which do not change during a call.
+  struct CallSettings {
+    SectionParams section[2];
+    Ballistics::Controls timing[2];
+    SwitchSettings requested;
+    double sampleRate, invRate;
+  };
+  // Per-frame values that a pass hands to the next. A switch commits at most once per call, since
+  // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
+  struct ChunkValues {
+    double signal[2][kChunk], listen[2][kChunk], magnitude[2][kChunk], reductionEnvelopeDb[2][kChunk];
+    double levelDb[2][kChunk], slowLevelDb[2][kChunk];
+    bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame
+    double saturationAmount[2][kChunk], clipLevel[2][kChunk], evenCoefficient[2][kChunk], fade[kChunk];
+    bool silent[2][kChunk];
+    int commitFrame;
+    SwitchSettings before, after;
+
+    const SwitchSettings& Committed(int n) const { return n < commitFrame ? before : after; }
+  };
+
+  void FrontPass(const double* left, const double* right, int frames, int firstFlush,
+                 const CallSettings& call);
+  void DetectorPass(int frames, int firstFlush);
+  void CompressorPass(int frames, int firstFlush, const CallSettings& call);
+  void BackPass(const double* left, const double* right, double* const* outputs, int frames, int firstFlush,
+                const CallSettings& call);
 
   double mFlushCounter = 0.0;
   RateShares mRates;
@@ -63,6 +100,7 @@ class Core {
   GlobalControls mGlobals;
   SwitchFade mSwitch;
   Section mSections[2];
+  ChunkValues mChunk;
 };
 
 }  // namespace qm::tessaly

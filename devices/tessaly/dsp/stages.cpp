@@ -37,10 +37,6 @@ void FlushPaths(Halfband& h, double floor) {
   Flush(h.path2, floor);
 }
 
-double Clamp(double x, double low, double high) {
-  return x < low ? low : (x > high ? high : x);
-}
-
 // A cookbook shelf written with its slope term: k = sqrt(A) sqrt(c/A + c A + 2) sin w0, where
 // c = 1/S - 1 for the shelf slope S. `high` mirrors the low shelf.
 dsp::BiquadCoefficients Shelf(double w0, double amp, double slopeTerm, bool high) {
@@ -81,6 +77,16 @@ void SideChain::FlushBelow(double floor) {
   for (auto* f : {&highPass1, &peak1, &lowPass1, &highPass2, &peak2, &lowPass2}) Flush(*f, floor);
 }
 
+void GainComputer::SetThreshold(double control) {
+  lastThresholdControl = control;
+  // Piecewise-linear through the taper points, flat beyond the ends.
+  double db = kThresholdTaperDb[0];
+  for (int i = 0; i + 1 < kTaperPoints; ++i)
+    db += (kThresholdTaperDb[i + 1] - kThresholdTaperDb[i]) *
+          Clamp(control - (kTaperFirstControl + i), 0.0, 1.0);
+  thresholdDb = db;
+}
+
 void GainComputer::LoadCurve(int ratio) {
   const RatioCurve& curve = kRatioCurves[ratio];
   for (int i = 0; i < kCurveKnots; ++i) knotGainDb[i] = curve.knotGainDb[i];
@@ -88,41 +94,6 @@ void GainComputer::LoadCurve(int ratio) {
     segmentSlope[i] =
         (curve.knotGainDb[i + 1] - curve.knotGainDb[i]) / (kCurveKnotsDb[i + 1] - kCurveKnotsDb[i]);
   endSlope = curve.endSlope;
-}
-
-double GainComputer::TargetDb(double levelDb, double thresholdControl, double ratioParam) {
-  if (thresholdControl != lastThresholdControl) {
-    lastThresholdControl = thresholdControl;
-    // Piecewise-linear through the taper points, flat beyond the ends.
-    double db = kThresholdTaperDb[0];
-    for (int i = 0; i + 1 < kTaperPoints; ++i)
-      db += (kThresholdTaperDb[i + 1] - kThresholdTaperDb[i]) *
-            Clamp(thresholdControl - (kTaperFirstControl + i), 0.0, 1.0);
-    thresholdDb = db;
-  }
-  const double ratio = Clamp(std::floor(ratioParam + 0.5), 0.0, kRatioCount - 1.0);
-  if (ratio != lastRatio) {
-    lastRatio = ratio;
-    LoadCurve(static_cast<int>(ratio));
-  }
-  const double x = Clamp(levelDb - thresholdDb, kCurveFloorDb, kCurveCeilingDb);
-  // Knots: -45, every whole dB from -42 to 6, then 10, 16, 24, 33, 43.
-  constexpr int kLast = kCurveKnots - 1;
-  double g;
-  if (x >= kCurveKnotsDb[kLast]) {
-    g = knotGainDb[kLast] + endSlope * (x - kCurveKnotsDb[kLast]);
-  } else {
-    int i;
-    if (x < -42.0) {
-      i = 0;
-    } else if (x < 6.0) {
-      i = 1 + static_cast<int>(x + 42.0);
-    } else {
-      i = x < 10.0 ? 49 : (x < 16.0 ? 50 : (x < 24.0 ? 51 : (x < 33.0 ? 52 : 53)));
-    }
-    g = knotGainDb[i] + segmentSlope[i] * (x - kCurveKnotsDb[i]);
-  }
-  return g < 0.0 ? g : 0.0;
 }
 
 void Ballistics::UpdateTiming(const Controls& c, double sampleRate) {
@@ -144,44 +115,9 @@ void Ballistics::UpdateTiming(const Controls& c, double sampleRate) {
       autoRelease != 0.0
           ? kAutoReleaseSeconds
           : std::exp(kReleaseLnSeconds[kr] + (kReleaseLnSeconds[kr + 1] - kReleaseLnSeconds[kr]) * (r4 - kr));
-  releaseScale = 999.9999999999999;
+  releaseScale = kReleaseScale;
   attackShare = 1.0 - std::exp(-1.0 / (attackSeconds * sampleRate));
   memoryAttackShare = 1.0 - std::exp(-1.0 / (std::max(14.5 * attackSeconds, 0.02) * sampleRate));
-}
-
-double Ballistics::Process(double targetDb, double levelDb, double slowLevelDb, double releaseMode,
-                           const RateShares& k) {
-  const double d = targetDb - envelopeDb;
-  const bool autoFree = autoRelease != 0.0 && releaseMode > 0.5;
-  memoryDb =
-      memoryDb + (memoryDb > envelopeDb ? memoryAttackShare : k.memoryRecovery) * (envelopeDb - memoryDb);
-  // Auto with free modulation holds the target 60 percent of the way down to the memory.
-  if (autoFree && targetDb > memoryDb) targetDb = targetDb + 0.6 * (memoryDb - targetDb);
-  if (d < 0.0) {
-    // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
-    const double u = (levelDb + 8.370794486314356) * 3.333333333333333;
-    const double slowing =
-        u > 37.0 ? 1.6943437973224524 : (u < -37.0 ? 1.0 : 1.0 + 0.6943437973224524 / (1.0 + dsp::Exp(-u)));
-    const double c = attackShare / slowing;
-    const double q = dsp::Pow(-d, 1e-12);
-    envelopeDb = envelopeDb + d * 0.5 * (c + c * q);
-  } else {
-    double c;
-    if (autoFree) {
-      c = k.autoRelease;
-    } else {
-      // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a
-      // little more with deep reduction; 1 - exp(-z) by its series to the fifth power.
-      const double u = (slowLevelDb + 0.9728784576988682) * 1.1912040955252103;
-      const double h =
-          u > 37.0 ? 1.6756523275766875 : (u < -37.0 ? 1.0 : 1.0 + 0.6756523275766875 / (1.0 + dsp::Exp(-u)));
-      const double z = 1.0 / ((h - h * envelopeDb / releaseScale) * releaseSeconds * lastSampleRate);
-      c = z * (1.0 -
-               z * (0.5 - z * (0.16666666666666666 - z * (0.041666666666666664 - z * 0.008333333333333333))));
-    }
-    envelopeDb = envelopeDb + c * (targetDb - envelopeDb);
-  }
-  return envelopeDb;
 }
 
 void GainStage::Design(double sampleRate) {
