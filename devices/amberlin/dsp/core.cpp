@@ -160,7 +160,8 @@ Core::Frame Core::BeginFrame(double in0, double in1, const BlockSettings& b) {
   const double sideThresholdGain = mSideThreshold.Get(sideThresholdDb, -1.0);
   SideChainDesign(sideChainHz, k.doubledRate);
   const double inputTrim = mInputTrim.Get(inputTrimDb, 1.0);
-  f.headroom = mHeadroom.Get(headroomDb, -1.0);
+  const double headroom = mHeadroom.Get(headroomDb, -1.0);
+  f.headroomRestore = 1.0 / headroom;
   f.outputTrim = mOutputTrim.Get(outputTrimDb, 1.0);
   mSampleRate = b.sampleRate;
 
@@ -173,7 +174,7 @@ Core::Frame Core::BeginFrame(double in0, double in1, const BlockSettings& b) {
   const Stereo trimmed = Stereo(in0, in1) * inputTrim;
   f.inputPeak = std::max(std::fabs(trimmed[0]), std::fabs(trimmed[1]));
   Stereo x = b.midSide ? Stereo((trimmed[0] + trimmed[1]) / 2.0, (trimmed[0] - trimmed[1]) / 2.0) : trimmed;
-  x = x * f.headroom;
+  x = x * headroom;
   mUpsampler.Process(x, dsp::kHalfband4, f.dry1, f.dry2);
   f.front1 = RunFrontEnd(f.dry1, f.values);
   return f;
@@ -186,7 +187,7 @@ void Core::FinishFrame(const Frame& f, const BackEnd& back1, const BackEnd& back
   Stereo y = mDownsampler.Process(back1.wet, back2.wet, dsp::kHalfband4);
   const Stereo allpassed = mShelfAllpass.Process(y, k.shelfAllpass);
   y = y + k.shelfGain * (y - allpassed) / 2.0;  // first-order high shelf
-  y = y * (1.0 / f.headroom);
+  y = y * f.headroomRestore;
   double left = b.midSide ? y[0] + y[1] : y[0];
   double right = b.midSide ? y[0] - y[1] : y[1];
   left *= f.outputTrim;

@@ -90,7 +90,7 @@ class Core {
   struct Frame {
     double in0 = 0.0, in1 = 0.0;
     FrameValues values{};
-    double headroom = 0.0, outputTrim = 0.0, fade = 0.0, inputPeak = 0.0;
+    double headroomRestore = 0.0, outputTrim = 0.0, fade = 0.0, inputPeak = 0.0;
     Stereo dry1, dry2;  // the up-sampled input
     FrontEnd front1;
   };

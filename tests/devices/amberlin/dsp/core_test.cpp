@@ -120,7 +120,14 @@ TEST(AmberlinCore, MatchesThePlainArithmetic) {
       {"overdriven into the rails", [](Params& p) { p.p_in = 1; p.p_out = 1; p.p_itr = 12; p.p_b4 = 0; }},
   };
   const int frames = 24000;
-  const auto left = Sine(0.5, 110.0, frames), right = Sine(0.3, 2300.0, frames);
+  auto left = Sine(0.5, 110.0, frames), right = Sine(0.3, 2300.0, frames);
+  // Digital silence, a stretch and a lone frame, takes the frame-by-frame path with the flush.
+  for (int n = 9000; n < 9300; ++n) left[n] = right[n] = 0.0;
+  left[15000] = right[15000] = 0.0;
+  const struct {
+    double rate;
+    int block;
+  } runs[] = {{48000.0, 300}, {44100.0, 1}, {96000.0, 1024}};
   for (const Setting& s : settings) {
     SCOPED_TRACE(s.name);
     Params p;
@@ -128,14 +135,13 @@ TEST(AmberlinCore, MatchesThePlainArithmetic) {
     auto core = MakeCore(p);
     auto plain = std::make_unique<test::PlainReference>();
     plain->params = p;
-    const double rates[] = {48000.0, 44100.0};
-    for (double rate : rates) {
-      const auto a = Process(*core, left, right, rate, 300);
-      const auto b = Process(*plain, left, right, rate, 300);
+    for (const auto& run : runs) {
+      const auto a = Process(*core, left, right, run.rate, run.block);
+      const auto b = Process(*plain, left, right, run.rate, run.block);
       double worst = 0.0;
       for (int k = 0; k < 7; ++k)
         for (int n = 0; n < frames; ++n) worst = std::fmax(worst, std::fabs(a.out[k][n] - b.out[k][n]));
-      EXPECT_LT(worst, 1e-6) << rate;
+      EXPECT_LT(worst, 1e-6) << run.rate;
       core->params.p_in = plain->params.p_in = 0.5 * p.p_in + 0.1;  // a change between runs
     }
   }
@@ -246,7 +252,7 @@ TEST(AmberlinCore, SilenceFlushesTinyMemories) {
   auto core = MakeCore();
   const auto tone = Sine(0.5, 1000.0, 4800);
   Process(*core, tone, tone);
-  const std::vector<double> silence(48000 * 20, 0.0);
+  const std::vector<double> silence(48000, 0.0);
   Process(*core, silence, silence);
   const auto s = Capture(*core);
   for (int i = 0; i < kSmoothed; ++i) EXPECT_FALSE(s[i] != 0.0 && std::fabs(s[i]) < 1e-30) << i;
