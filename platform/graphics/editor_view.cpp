@@ -22,7 +22,10 @@ EditorView::EditorView(EditorViewDelegate* delegate) : mDelegate(delegate) {
   mTimerHandler.view = this;
 }
 
-EditorView::~EditorView() { Close(); }
+EditorView::~EditorView() {
+  Close();
+  if (mDelegate) mDelegate->OnViewDestroyed(this);
+}
 
 void EditorView::DetachDelegate() {
   Close();

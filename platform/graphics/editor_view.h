@@ -30,6 +30,8 @@ class EditorViewDelegate {
   virtual void OnParentWindowResize(int width, int height) = 0;
   // Linux: the frame's run loop while the view is attached (null when it goes).
   virtual void OnRunLoop(vst3::IRunLoop* loop, bool available) = 0;
+  // The host released the view.
+  virtual void OnViewDestroyed(class EditorView* view) { (void)view; }
 };
 
 class EditorView final : public vst3::IPlugView, public vst3::IPlugViewContentScaleSupport {

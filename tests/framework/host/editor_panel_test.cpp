@@ -1,0 +1,158 @@
+// A whole device's editor behind its view: the layout, the patch's calls and history, the
+// bracketed edits of a gesture, the fold, and closing in the middle of a gesture.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/controls/fold_button.h"
+#include "framework/host/editor_panel.h"
+#include "framework/jsui/jsui_control.h"
+#include "tests/framework/host/paneldevice/panel_device.h"
+#include "tests/platform/graphics/test_display.h"
+
+namespace qm {
+namespace {
+
+using namespace vst3;
+
+struct EditLog final : IComponentHandler {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
+  tresult performEdit(ParamID id, ParamValue) override {
+    if (log.empty() || log.back() != "value " + std::to_string(id)) log.push_back("value " + std::to_string(id));
+    return kResultOk;
+  }
+  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
+  tresult restartComponent(int32) override { return kResultOk; }
+  std::vector<std::string> log;
+};
+
+struct Frame final : IPlugFrame {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult resizeView(IPlugView* view, ViewRect* r) override {
+    sizes.emplace_back(r->Width(), r->Height());
+    return view->onSize(r);
+  }
+  std::vector<std::pair<int, int>> sizes;
+};
+
+class EditorPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_DISPLAY();
+    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
+      ADD_FAILURE() << "script error in " << label << ": " << e;
+    });
+    display = XOpenDisplay(nullptr);
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    plugin = new panel::PanelDevice(panel::kDescriptor, panel::kParams, panel::kDspParams);
+    ASSERT_TRUE(plugin->Started());
+    plugin->setComponentHandler(&edits);
+  }
+  void TearDown() override {
+    ScriptHeap::SetErrorObserver(nullptr);
+    if (plugin) plugin->release();
+    if (display) {
+      XDestroyWindow(display, parent);
+      XCloseDisplay(display);
+    }
+  }
+  EditorView* Open() {
+    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
+    view->setFrame(&frame);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID), kResultOk);
+    return view;
+  }
+  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
+  JsuiControl* Knob(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
+  static std::string Eval(JsuiControl* c, const char* js) {
+    std::string r;
+    c->Heap().EvalToString(js, r);
+    return r;
+  }
+
+  Display* display = nullptr;
+  Window parent = 0;
+  panel::PanelDevice* plugin = nullptr;
+  EditLog edits;
+  Frame frame;
+};
+
+TEST_F(EditorPanelTest, AGestureBracketsItsEditsAndTheEditorFolds) {
+  EditorView* view = Open();
+  IGraphics& g = *view->Graphics();
+  EXPECT_EQ(g.Width(), 400);
+  EXPECT_EQ(g.Height(), 200);
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.5f);
+  // The patch's start-up values were replayed into the new knobs.
+  EXPECT_EQ(Eval(Knob(panel::kUiGain), "_v"), "0");
+  EXPECT_EQ(Eval(Knob(panel::kUiGain2), "_strip"), "1");
+
+  // A drag on the first strip's knob: begin once, values, end at release.
+  g.OnMouseDown(100, 50, {.L = true}, 1.0);
+  g.OnMouseMove(100, 40, {.L = true}, 1.1);
+  g.OnMouseMove(100, 30, {.L = true}, 1.2);
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 0", "value 0"}));
+  g.OnMouseUp(100, 30, {});
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 0", "value 0", "end 0"}));
+  EXPECT_NEAR(plugin->GetParam(panel::kGain)->Value(), 20 * 10 / 200.0, 1e-9);  // from the replayed 0
+
+  // Linking folds the editor at the next idle pass and shows the fold button.
+  FoldButton* fold = Editor().Window().mFoldButton;
+  EXPECT_TRUE(fold->IsHidden());
+  plugin->GetParam(panel::kLink)->Set(1);
+  plugin->OnIdle();
+  EXPECT_FALSE(fold->IsHidden());
+  EXPECT_EQ(g.Height(), 100);
+  EXPECT_EQ(frame.sizes.back(), std::make_pair(600, 150));
+  EXPECT_TRUE(Knob(panel::kUiGain2)->IsDisabled());
+  // Its click unfolds at the next pass.
+  g.OnMouseDown(380, 84, {.L = true}, 5.0);
+  g.OnMouseUp(380, 84, {});
+  plugin->OnIdle();
+  EXPECT_EQ(g.Height(), 200);
+
+  view->removed();
+  view->release();
+}
+
+TEST_F(EditorPanelTest, ClosingDuringAGestureEndsItsEditsAndReopeningRestoresThePanel) {
+  EditorView* view = Open();
+  IGraphics& g = *view->Graphics();
+  g.OnMouseDown(100, 50, {.L = true}, 1.0);
+  g.OnMouseMove(100, 20, {.L = true}, 1.1);
+  view->removed();
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 0", "value 0", "end 0"}));
+  view->release();
+  const double value = plugin->GetParam(panel::kGain)->Value();
+
+  EditorView* again = Open();
+  const std::string shown = Eval(Knob(panel::kUiGain), "_v");
+  EXPECT_NEAR(std::stod(shown), value, 1e-9) << "the history replays the patch's last call";
+  again->removed();
+  again->release();
+}
+
+TEST_F(EditorPanelTest, TheViewRefusesToAttachElsewhereAndSizesBeforeOpening) {
+  auto* view = static_cast<EditorView*>(plugin->createView("editor"));
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultFalse);
+  ViewRect r{};
+  view->getSize(&r);
+  EXPECT_EQ(std::make_pair(int(r.Width()), int(r.Height())), std::make_pair(600, 300));
+  plugin->GetParam(panel::kLink)->Set(1);
+  view->getSize(&r);
+  EXPECT_EQ(r.Height(), 150);
+  view->release();
+}
+
+}  // namespace
+}  // namespace qm
