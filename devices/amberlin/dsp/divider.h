@@ -47,7 +47,8 @@ class TransistorDivider {
 
    private:
     friend class TransistorDivider;
-    Stereo mGate, mInput;  // the gate with the low-passed feedback
+    Stereo mGate;   // the gate drive with the low-passed output's share
+    Stereo mInput;  // P, the transformer's output
     const DividerConstants& mK;
     Stereo mV;
     SoftLanes mChannel{};

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "framework/dsp/stereo.h"
+
 namespace qm::amberlin {
 
 namespace detail {
@@ -74,12 +76,8 @@ inline double SolverLog(double y) {
   return (exponent * kLn2Hi + c.log) + (p + exponent * kLn2Lo);
 }
 
-}  // namespace qm::amberlin
 
 // The same functions on both lanes of a Stereo value at once.
-#include "framework/dsp/stereo.h"
-
-namespace qm::amberlin {
 
 namespace detail {
 using Lanes = dsp::Stereo::Lanes;

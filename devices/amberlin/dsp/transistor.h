@@ -2,9 +2,9 @@
 // The field-effect transistor's smooth channel law: a softplus S of the gate drive and its slope,
 // the logistic sigma, with the guards that keep both finite for any drive.
 
-#include "devices/amberlin/dsp/solver_math.h"
 #include <emmintrin.h>
 
+#include "devices/amberlin/dsp/solver_math.h"
 #include "framework/dsp/stereo.h"
 
 namespace qm::amberlin {
