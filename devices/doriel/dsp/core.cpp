@@ -116,88 +116,158 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   if (frames < 1) return;
   if (!(sampleRate == mSampleRate)) SetUpRate(sampleRate);
   BeginBlock();
-  for (int i = 0; i < frames; ++i) ProcessFrame(inputs[0][i], inputs[1][i], outputs, i);
-}
-
-void Core::ProcessFrame(double left, double right, double* const* outputs, int i) {
-  const Params& p = params;
-  const RateConstants& r = mRate;
-  const double thresholdDb = mThreshold.Step(p.p_thresh, r.share50);
-  if (mSourcesMoved || !(thresholdDb == mThresholdSeen)) UpdateControls(thresholdDb);
-  const ControlSet& c = mControls;
-
-  const double sideThresholdDb = mSideThreshold.Step(p.p_sth, r.share50);
-  const double link = mLink.Step(c.linkTarget, r.share50);
-  const double tilt = mTilt.Step(p.p_tilt, r.share50);
-  const double mix = mMix.Step(0.01 * p.p_mix, r.share50);
-  const double makeupDb = mMakeup.Step(p.p_man > 0.5 ? p.p_gain : mAutoMakeupDb, r.share50);
-  const double compIn = mCompIn.Step(p.p_in, r.share125);
-  const double bypass = mBypass.Step(p.p_byp, r.share125);
-
-  // The side channel's threshold offset follows the mid/side amount of the last frame.
-  const Stereo thr(mThresholdEffDb, mThresholdEffDb + mMsAmount.value * sideThresholdDb);
-  const double msAmount = mMsAmount.Step(c.msTarget, r.share125);
-  mMatrix.Update(msAmount, mCalGain);
-
-  const Stereo x = Clip(mMatrix.Encode(left, right, mCalGain), kInputClip);
-  const Stereo loud = mLoud.Process(x, r.loud);
-  const Stereo medium = mMedium.Process(x, r.medium);
-  const Stereo d = c.thrustIndex == 2 ? loud * kLoudThrustGain : (c.thrustIndex == 1 ? medium * kMediumThrustGain : x);
-  const Stereo power = 2.0 * (d * d);
-
-  const DetectorOutput detected =
-      c.typeOld >= 0.5
-          ? mDetector.ProcessFeedback(d, power, thr, (kCellOffsetDb + makeupDb) * compIn, mLinkStage.ExtraDb(), c, p)
-          : mDetector.ProcessFeedForward(power, thr, c, p);
-  Stereo ownDb;
-  const Stereo linkedDb =
-      mLinkStage.Process(detected.reductionDb, link, Stereo(1 + 0.1 * tilt, 1 - 0.1 * tilt), c.shapeIndex, r.linkShape, ownDb);
-
-  const Stereo reductionDb = linkedDb * compIn;
-  const Stereo wet = GainCell(x, reductionDb, {compIn, makeupDb, c.h2Amount, kCubicPerDb * c.analogOn});
-  const Stereo s = Clip(Blend(x, wet, c.blendIndex, mix), mOutputClip);
-  const Stereo colour = mColour.Process(s, r.colour);
-  const Stereo u = s + c.analogGate * colour + c.noiseAmp * mNoise.Next();
-  const Stereo y = mDcBlocker.Process(u, r.dcBlocker);
-
-  const double midGain = mMidGain.Step(mMidGainTarget, r.share50);
-  const double sideGain = mSideGain.Step(mSideGainTarget, r.share50);
-  const Stereo o = mMatrix.Decode(y, Stereo(1 + msAmount * (midGain - 1), 1 + msAmount * (sideGain - 1)));
-
-  if (++mFlushCounter == kFlushInterval) Flush();
-
-  const double outLeft = o[0] + bypass * (left - o[0]);
-  const double outRight = o[1] + bypass * (right - o[1]);
-  outputs[0][i] = outLeft;
-  outputs[1][i] = outRight;
-
-  // Meters and lamp.
-  Stereo target(0.0);
-  const bool reductionScale = c.meterIndex == kMeterReduction;
-  if (reductionScale) {
-    Stereo m = reductionDb;
-    if (c.typeOld < 0.5 && c.lateKnee < 0.5) m = dsp::Max(reductionDb - (ownDb - detected.meterReductionDb) * compIn, 0.0);
-    target = Stereo(ReductionTarget(m[0]), ReductionTarget(m[1]));
-  } else if (c.meterIndex == kMeterOutput) {
-    target = Stereo(std::fabs(outLeft * mCalGain), std::fabs(outRight * mCalGain)) * kRectifiedToVu;
-  } else if (c.meterIndex == kMeterInput) {
-    target = Stereo(std::fabs(mCalGain * left), std::fabs(mCalGain * right)) * kRectifiedToVu;
+  for (int offset = 0; offset < frames; offset += kChunk) {
+    const int n = frames - offset < kChunk ? frames - offset : kChunk;
+    const int untilFlush = kFlushInterval - 1 - mFlushCounter;
+    const int flushAt = untilFlush < n ? untilFlush : -1;
+    const double* left = inputs[0] + offset;
+    const double* right = inputs[1] + offset;
+    double* const out[kNumOutputs] = {outputs[0] + offset, outputs[1] + offset, outputs[2] + offset,
+                                      outputs[3] + offset, outputs[4] + offset};
+    RunControls(n);
+    RunInput(left, right, n, flushAt);
+    RunDetector(out[4], n, flushAt);
+    RunGainCell(n);
+    RunOutput(left, right, out[0], out[1], n, flushAt);
+    RunMeters(left, right, out, out[2], out[3], n);
+    mFlushCounter = (mFlushCounter + n) % kFlushInterval;
   }
-  outputs[2][i] = mNeedleLeft.Step(target[0], reductionScale, mBallistics, r.dt);
-  outputs[3][i] = mNeedleRight.Step(target[1], reductionScale, mBallistics, r.dt);
-  outputs[4][i] = LampLevel(reductionDb[0] > reductionDb[1] ? reductionDb[0] : reductionDb[1], detected.overDb[0] > 0 || detected.overDb[1] > 0);
 }
 
-// Keeps the recursive memories out of the subnormal range; levels, reductions, glides and
-// needles are left alone.
-void Core::Flush() {
-  mFlushCounter = 0;
-  mLoud.Flush(kFlushFloor);
-  mMedium.Flush(kFlushFloor);
-  mDetector.Flush(kFlushFloor);
-  mLinkStage.Flush(kFlushFloor);
-  mColour.Flush(kFlushFloor);
-  mDcBlocker.Flush(kFlushFloor);
+// The glides, the control set and the matrix.
+void Core::RunControls(int frames) {
+  const Params p = params;
+  const RateConstants r = mRate;
+  for (int i = 0; i < frames; ++i) {
+    const double thresholdDb = mThreshold.Step(p.p_thresh, r.share50);
+    if (mSourcesMoved || !(thresholdDb == mThresholdSeen)) UpdateControls(thresholdDb);
+    FrameControls& f = mFrameControls[i];
+    const double sideThresholdDb = mSideThreshold.Step(p.p_sth, r.share50);
+    f.link = mLink.Step(mControls.linkTarget, r.share50);
+    f.tilt = mTilt.Step(p.p_tilt, r.share50);
+    f.makeupDb = mMakeup.Step(p.p_man > 0.5 ? p.p_gain : mAutoMakeupDb, r.share50);
+    f.compIn = mCompIn.Step(p.p_in, r.share125);
+    // The side channel's threshold offset follows the mid/side amount of the last frame.
+    f.thresholdDb = Stereo(mThresholdEffDb, mThresholdEffDb + mMsAmount.value * sideThresholdDb);
+    f.msAmount = mMsAmount.Step(mControls.msTarget, r.share125);
+    f.rotation = mMatrix.Update(f.msAmount, mCalGain);
+  }
+}
+
+// Calibration and matrix, the input clipper and the detector filters.
+void Core::RunInput(const double* left, const double* right, int frames, int flushAt) {
+  const RateConstants r = mRate;
+  const int thrust = mControls.thrustIndex;
+  for (int i = 0; i < frames; ++i) {
+    const Stereo x = Clip(mFrameControls[i].rotation.Encode(left[i], right[i], mCalGain), kInputClip);
+    const Stereo loud = mLoud.Process(x, r.loud);
+    const Stereo medium = mMedium.Process(x, r.medium);
+    mSignals[i].input = x;
+    mSignals[i].detector = thrust == 2 ? loud * kLoudThrustGain : (thrust == 1 ? medium * kMediumThrustGain : x);
+    if (i == flushAt) {
+      mLoud.Flush(kFlushFloor);
+      mMedium.Flush(kFlushFloor);
+    }
+  }
+}
+
+// Detector and link, and the activity lamp.
+[[gnu::flatten]] void Core::RunDetector(double* __restrict lamp, int frames, int flushAt) {
+  const Params p = params;
+  const ControlSet c = mControls;
+  const bool feedback = c.typeOld >= 0.5;
+  const bool needleFollowsMeterBranch = !feedback && c.lateKnee < 0.5;
+  const DetectorLanes k(c, p);
+  // Local copies keep the recursions in registers over the chunk.
+  Detector detector = mDetector;
+  StereoLink linkStage = mLinkStage;
+  for (int i = 0; i < frames; ++i) {
+    const FrameControls& f = mFrameControls[i];
+    FrameSignals& s = mSignals[i];
+    const Stereo power = 2.0 * (s.detector * s.detector);
+    const DetectorOutput detected =
+        feedback ? detector.ProcessFeedback(s.detector, power, f.thresholdDb, (kCellOffsetDb + f.makeupDb) * f.compIn,
+                                            linkStage.ExtraDb(), k, c)
+                 : detector.ProcessFeedForward(power, f.thresholdDb, k);
+    Stereo ownDb;
+    const Stereo linkedDb = linkStage.Process(detected.reductionDb, f.link, Stereo(1 + 0.1 * f.tilt, 1 - 0.1 * f.tilt),
+                                               c.shapeIndex, mRate.linkShape, ownDb);
+    const Stereo reductionDb = linkedDb * f.compIn;
+    s.reductionDb = reductionDb;
+    // The feed-forward needles follow the meter branch in place of branch Y.
+    s.needleReductionDb = needleFollowsMeterBranch
+                              ? Larger(reductionDb - (ownDb - detected.meterReductionDb) * f.compIn, 0.0)
+                              : reductionDb;
+    lamp[i] = LampLevel(reductionDb[0] > reductionDb[1] ? reductionDb[0] : reductionDb[1],
+                        detected.overDb[0] > 0 || detected.overDb[1] > 0);
+    if (i == flushAt) {
+      detector.Flush(kFlushFloor);
+      linkStage.Flush(kFlushFloor);
+    }
+  }
+  mDetector = detector;
+  mLinkStage = linkStage;
+}
+
+// The gain cell, blend and mix, and the output clipper.
+void Core::RunGainCell(int frames) {
+  const ControlSet c = mControls;
+  const double mixTarget = 0.01 * params.p_mix;
+  for (int i = 0; i < frames; ++i) {
+    const FrameControls& f = mFrameControls[i];
+    FrameSignals& s = mSignals[i];
+    const double mix = mMix.Step(mixTarget, mRate.share50);
+    const Stereo wet = GainCell(s.input, s.reductionDb, {f.compIn, f.makeupDb, c.h2Amount, kCubicPerDb * c.analogOn});
+    s.processed = Clip(Blend(s.input, wet, c.blendIndex, mix), mOutputClip);
+  }
+}
+
+// Transformer colour and noise, DC blocker, output matrix and bypass.
+void Core::RunOutput(const double* left, const double* right, double* __restrict outLeft, double* __restrict outRight,
+                     int frames, int flushAt) {
+  const ControlSet c = mControls;
+  const RateConstants r = mRate;
+  for (int i = 0; i < frames; ++i) {
+    const FrameControls& f = mFrameControls[i];
+    const Stereo s = mSignals[i].processed;
+    const Stereo colour = mColour.Process(s, r.colour);
+    const Stereo u = s + c.analogGate * colour + c.noiseAmp * mNoise.Next();
+    const Stereo y = mDcBlocker.Process(u, r.dcBlocker);
+    if (i == flushAt) {
+      mColour.Flush(kFlushFloor);
+      mDcBlocker.Flush(kFlushFloor);
+    }
+    const double midGain = mMidGain.Step(mMidGainTarget, r.share50);
+    const double sideGain = mSideGain.Step(mSideGainTarget, r.share50);
+    const Stereo o = f.rotation.Decode(y, Stereo(1 + f.msAmount * (midGain - 1), 1 + f.msAmount * (sideGain - 1)));
+    const double bypass = mBypass.Step(params.p_byp, r.share125);
+    outLeft[i] = o[0] + bypass * (left[i] - o[0]);
+    outRight[i] = o[1] + bypass * (right[i] - o[1]);
+  }
+}
+
+// The two needles on the scale the meter switch selects.
+void Core::RunMeters(const double* left, const double* right, const double* const* outputs,
+                     double* __restrict needleLeft, double* __restrict needleRight, int frames) {
+  const int source = mControls.meterIndex;
+  const bool reductionScale = source == kMeterReduction;
+  const double dt = mRate.dt;
+  MeterNeedle needleL = mNeedleLeft, needleR = mNeedleRight;
+  for (int i = 0; i < frames; ++i) {
+    Stereo target(0.0);
+    if (reductionScale) {
+      const Stereo db = mSignals[i].needleReductionDb;
+      target = Stereo(ReductionTarget(db[0]), ReductionTarget(db[1]));
+    } else if (source == kMeterOutput) {
+      target = Stereo(std::fabs(outputs[0][i] * mCalGain), std::fabs(outputs[1][i] * mCalGain)) * kRectifiedToVu;
+    } else if (source == kMeterInput) {
+      target = Stereo(std::fabs(mCalGain * left[i]), std::fabs(mCalGain * right[i])) * kRectifiedToVu;
+    }
+    needleLeft[i] = needleL.Step(target[0], reductionScale, mBallistics, dt);
+    needleRight[i] = needleR.Step(target[1], reductionScale, mBallistics, dt);
+  }
+  mNeedleLeft = needleL;
+  mNeedleRight = needleR;
 }
 
 }  // namespace qm::doriel

@@ -46,11 +46,34 @@ class Core {
   // The parameters the control set is read from (the threshold aside), as last seen.
   using ControlSources = std::array<double, 13>;
 
+  // Each stage runs over a chunk of frames before the next one starts, the chunk's values passing
+  // between them in these buffers: the stages' own recursions are short, so many frames are in
+  // flight at once.
+  static constexpr int kChunk = 64;
+  struct FrameControls {
+    Stereo thresholdDb;  // of the two processing channels
+    double link, tilt, makeupDb, compIn, msAmount;
+    MatrixRotation rotation;
+  };
+  struct FrameSignals {
+    Stereo input;              // calibrated and clipped processing channels
+    Stereo detector;           // the side chain's filtered signal
+    Stereo reductionDb;        // linked reduction, scaled by compression-in
+    Stereo needleReductionDb;  // what the gain-reduction needles show
+    Stereo processed;          // after blend and the output clipper
+  };
+
   void SetUpRate(double sampleRate);
   void BeginBlock();
   void UpdateControls(double thresholdDb);
-  void ProcessFrame(double left, double right, double* const* outputs, int i);
-  void Flush();
+  // `flushAt` is the frame of the chunk after which the recursive memories are flushed (or -1).
+  void RunControls(int frames);
+  void RunInput(const double* left, const double* right, int frames, int flushAt);
+  void RunDetector(double* lamp, int frames, int flushAt);
+  void RunGainCell(int frames);
+  void RunOutput(const double* left, const double* right, double* outLeft, double* outRight, int frames, int flushAt);
+  void RunMeters(const double* left, const double* right, const double* const* outputs, double* needleLeft,
+                 double* needleRight, int frames);
   ControlSources Sources() const;
 
   // Glides, in dB or as shares.
@@ -76,6 +99,8 @@ class Core {
   double mMidLevelSeen = -999, mSideLevelSeen = -999, mMidGainTarget = 1, mSideGainTarget = 1;
   NeedleBallistics mBallistics{};
 
+  std::array<FrameControls, kChunk> mFrameControls{};
+  std::array<FrameSignals, kChunk> mSignals{};
   StereoMatrix mMatrix;
   ThrustFilter mLoud, mMedium;
   Detector mDetector;

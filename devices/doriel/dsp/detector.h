@@ -5,15 +5,37 @@
 // is three branches of different speed whose weighted sum is the gain reduction.
 
 #include "devices/doriel/dsp/controls.h"
-#include "framework/dsp/fast_math.h"
 #include "devices/doriel/dsp/lanes.h"
+#include "framework/dsp/fast_math.h"
 
 namespace qm::doriel {
 
+// What the detector reads of the control set and the tuning values, in both lanes.
+struct DetectorLanes {
+  Stereo slope, kneeHalf, negKneeHalf, kneeInv, kneeHalfInv;
+  Stereo wFast, wX, wY, wXF;  // wXF = wFast + wX
+  Stereo kAttack, kLevelRelease, kOldAttack, kOldRelease, kRelX, kRelY, kRelMeter, kAttackFast, kAttackSlow;
+  Stereo kRms, kRmsAttack, keepFast, keepX, keepY;  // keep = 1 - share
+  Stereo releaseDepth;                              // slow-down of the release per dB of reduction
+  Stereo levelFloorDb, oldOffsetDb;
+  double lateKnee, lateKneeOld;
+  bool floorLevel, meanSquareOld, solvedOld;
+
+  DetectorLanes(const ControlSet& c, const Params& p)
+      : slope(c.slope), kneeHalf(c.kneeHalf), negKneeHalf(-c.kneeHalf), kneeInv(c.kneeInv),
+        kneeHalfInv(c.kneeHalfInv), wFast(c.wFast), wX(c.wX), wY(c.wY), wXF(c.wFast + c.wX), kAttack(c.kAttack),
+        kLevelRelease(c.kLevelRelease), kOldAttack(c.kOldAttack), kOldRelease(c.kOldRelease), kRelX(c.kRelX),
+        kRelY(c.kRelY), kRelMeter(c.kRelMeter), kAttackFast(c.kAttackFast), kAttackSlow(c.kAttackSlow),
+        kRms(c.kRms), kRmsAttack(c.kRmsAttack), keepFast(1 - c.kFast), keepX(1 - c.kRelX), keepY(1 - c.kRelY),
+        releaseDepth(p.p_rgc * (1 - c.lateKnee)), levelFloorDb(p.p_dfl), oldOffsetDb(c.oldOffsetDb),
+        lateKnee(c.lateKnee), lateKneeOld(c.lateKneeOld), floorLevel(p.p_dfl >= 0), meanSquareOld(p.p_oldrms > 0),
+        solvedOld(!(p.p_oldlev > 0)) {}
+};
+
 // The static curve's knee: linear above half the knee width, a parabola across it, 0 below.
-inline Stereo Knee(Stereo x, const ControlSet& c) {
-  const Stereo t = x + c.kneeHalf;
-  return Where(LessEqual(c.kneeHalf, x), x, Where(Less(-c.kneeHalf, x), t * t * c.kneeHalfInv, 0.0));
+inline Stereo Knee(Stereo x, const DetectorLanes& k) {
+  const Stereo t = x + k.kneeHalf;
+  return Where(LessEqual(k.kneeHalf, x), x, Where(Less(k.negKneeHalf, x), t * t * k.kneeHalfInv, 0.0));
 }
 inline double KneeDb(double x, const ControlSet& c) {
   if (x >= c.kneeHalf) return x;
@@ -33,63 +55,61 @@ struct DetectorOutput {
 class Detector {
  public:
   // `power` is twice the squared detector signal.
-  DetectorOutput ProcessFeedForward(Stereo power, Stereo thresholdDb, const ControlSet& c, const Params& p) {
-    mMeanSquare += Where(Less(mMeanSquare, power), c.kRmsAttack, c.kRms) * (power - mMeanSquare);
+  DetectorOutput ProcessFeedForward(Stereo power, Stereo thresholdDb, const DetectorLanes& k) {
+    mMeanSquare += Where(Less(mMeanSquare, power), k.kRmsAttack, k.kRms) * (power - mMeanSquare);
     const Stereo levelDb = PowerDb(mMeanSquare);
-    mLevelDb += Where(Less(mLevelDb, levelDb), c.kAttack, c.kLevelRelease) * (levelDb - mLevelDb);
-    if (p.p_dfl >= 0) mLevelDb = dsp::Max(mLevelDb, thresholdDb - c.kneeHalf - p.p_dfl);
+    mLevelDb += Where(Less(mLevelDb, levelDb), k.kAttack, k.kLevelRelease) * (levelDb - mLevelDb);
+    if (k.floorLevel) mLevelDb = Larger(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
     const Stereo overDb = mLevelDb - thresholdDb;
-    const Stereo targetDb = c.lateKnee <= 0 ? c.slope * Knee(overDb, c) : dsp::Max(overDb + c.kneeHalf, 0.0);
+    const Stereo targetDb = k.lateKnee <= 0 ? k.slope * Knee(overDb, k) : Larger(overDb + k.kneeHalf, 0.0);
 
     // Release: the slow branches recover more slowly the deeper the last reduction.
-    const Stereo r = 1.0 / (1.0 + p.p_rgc * (1 - c.lateKnee) * dsp::Max(mReductionPrevDb, 0.0));
-    mRelFast *= 1 - c.kFast;
-    mRelX *= 1.0 - c.kRelX * r;
-    mRelY *= 1.0 - c.kRelY * r;
-    mRelMeter *= 1.0 - c.kRelMeter * r;
-    mReductionPrevDb = c.wX * mRelX + c.wFast * mRelFast + c.wY * mRelY;
+    const Stereo r = 1.0 / (1.0 + k.releaseDepth * Larger(mReductionPrevDb, 0.0));
+    mRelFast *= k.keepFast;
+    mRelX *= 1.0 - k.kRelX * r;
+    mRelY *= 1.0 - k.kRelY * r;
+    mRelMeter *= 1.0 - k.kRelMeter * r;
+    mReductionPrevDb = k.wX * mRelX + k.wFast * mRelFast + k.wY * mRelY;
 
     // Attack: every branch below the target moves towards it.
     const LaneMask attack = LessEqual(mReductionPrevDb, targetDb);
-    mRelFast = Where(attack, mRelFast + c.kAttackFast * (targetDb - mRelFast), mRelFast);
-    mRelX = Where(attack, mRelX + c.kAttackFast * (targetDb - mRelX), mRelX);
-    mRelY = Where(attack, mRelY + c.kAttackSlow * (targetDb - mRelY), mRelY);
-    mRelMeter = Where(attack, mRelMeter + c.kAttackSlow * (targetDb - mRelMeter), mRelMeter);
-    Stereo reductionDb = c.wX * mRelX + c.wFast * mRelFast + c.wY * mRelY;
-    const Stereo meterDb = c.wY * mRelMeter + c.wFast * mRelFast + c.wX * mRelX;
-    if (c.lateKnee > 0) reductionDb = c.slope * Knee(reductionDb - c.kneeHalf, c);
+    mRelFast = Where(attack, mRelFast + k.kAttackFast * (targetDb - mRelFast), mRelFast);
+    mRelX = Where(attack, mRelX + k.kAttackFast * (targetDb - mRelX), mRelX);
+    mRelY = Where(attack, mRelY + k.kAttackSlow * (targetDb - mRelY), mRelY);
+    mRelMeter = Where(attack, mRelMeter + k.kAttackSlow * (targetDb - mRelMeter), mRelMeter);
+    Stereo reductionDb = k.wX * mRelX + k.wFast * mRelFast + k.wY * mRelY;
+    const Stereo meterDb = k.wY * mRelMeter + k.wFast * mRelFast + k.wX * mRelX;
+    if (k.lateKnee > 0) reductionDb = k.slope * Knee(reductionDb - k.kneeHalf, k);
     return {reductionDb, meterDb, overDb};
   }
 
   // `makeupDb` is what the gain cell adds and `linkExtraDb` the last frame's extra reduction from
   // the link, so the detector sees the level after the gain cell.
   DetectorOutput ProcessFeedback(Stereo d, Stereo power, Stereo thresholdDb, double makeupDb, Stereo linkExtraDb,
-                                 const ControlSet& c, const Params& p) {
-    mMeanSquare += c.kRms * (power - mMeanSquare);
-    const Stereo levelDb = p.p_oldrms > 0 ? PowerDb(mMeanSquare) : PeakDb(d);
-    const Stereo inDb = levelDb - linkExtraDb + makeupDb - c.oldOffsetDb;
-    const double wXF = c.wFast + c.wX;
-    if (p.p_oldlev > 0) {
-      Stereo currentDb = wXF * mRelX + c.wY * mRelY;
-      if (c.lateKneeOld > 0) currentDb = c.slope * Knee(currentDb - c.kneeHalf, c);
-      const Stereo driveDb = inDb - currentDb;
-      mLevelDb += Where(Less(mLevelDb, driveDb), c.kOldAttack, c.kOldRelease) * (driveDb - mLevelDb);
-      mLevelDb = dsp::Max(mLevelDb, thresholdDb - c.kneeHalf - p.p_dfl);
-      const Stereo overDb = mLevelDb - thresholdDb;
-      const Stereo targetDb =
-          c.lateKneeOld <= 0 ? c.slope * Knee(overDb, c) : dsp::Max(overDb + c.kneeHalf, 0.0);
-      mRelX *= 1.0 - c.kRelX;
-      mRelY *= 1.0 - c.kRelY;
-      Stereo reductionDb = wXF * mRelX + c.wY * mRelY;
-      const LaneMask attack = LessEqual(reductionDb, targetDb);
-      mRelX = Where(attack, targetDb, mRelX);
-      mRelY = Where(attack, targetDb, mRelY);
-      reductionDb = Where(attack, targetDb, reductionDb);
-      if (c.lateKneeOld > 0) reductionDb = c.slope * Knee(reductionDb - c.kneeHalf, c);
+                                 const DetectorLanes& k, const ControlSet& c) {
+    mMeanSquare += k.kRms * (power - mMeanSquare);
+    const Stereo levelDb = k.meanSquareOld ? PowerDb(mMeanSquare) : PeakDb(d);
+    const Stereo inDb = levelDb - linkExtraDb + makeupDb - k.oldOffsetDb;
+    if (k.solvedOld) {
+      SolveFeedback(inDb, thresholdDb, c);
+      const Stereo reductionDb = k.wXF * mRelX + k.wY * mRelY;
       return {reductionDb, reductionDb, inDb - reductionDb - thresholdDb};
     }
-    SolveFeedback(inDb, thresholdDb, c);
-    const Stereo reductionDb = wXF * mRelX + c.wY * mRelY;
+    Stereo currentDb = k.wXF * mRelX + k.wY * mRelY;
+    if (k.lateKneeOld > 0) currentDb = k.slope * Knee(currentDb - k.kneeHalf, k);
+    const Stereo driveDb = inDb - currentDb;
+    mLevelDb += Where(Less(mLevelDb, driveDb), k.kOldAttack, k.kOldRelease) * (driveDb - mLevelDb);
+    mLevelDb = Larger(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
+    const Stereo overDb = mLevelDb - thresholdDb;
+    const Stereo targetDb = k.lateKneeOld <= 0 ? k.slope * Knee(overDb, k) : Larger(overDb + k.kneeHalf, 0.0);
+    mRelX *= k.keepX;
+    mRelY *= k.keepY;
+    Stereo reductionDb = k.wXF * mRelX + k.wY * mRelY;
+    const LaneMask attack = LessEqual(reductionDb, targetDb);
+    mRelX = Where(attack, targetDb, mRelX);
+    mRelY = Where(attack, targetDb, mRelY);
+    reductionDb = Where(attack, targetDb, reductionDb);
+    if (k.lateKneeOld > 0) reductionDb = k.slope * Knee(reductionDb - k.kneeHalf, k);
     return {reductionDb, reductionDb, inDb - reductionDb - thresholdDb};
   }
 

@@ -9,7 +9,7 @@ namespace qm::doriel {
 inline constexpr double kMaxReductionDb = 30;
 
 struct LinkShapeShares {
-  double lowPass, highPass, bandPass;  // one-pole shares of the three shape smoothers
+  Stereo lowPass, highPass, bandPass;  // one-pole shares of the three shape smoothers
 };
 
 class StereoLink {
@@ -17,11 +17,11 @@ class StereoLink {
   // `reductionDb` holds the two detectors' reductions; `tiltGain` is (1 + tilt / 10, 1 - tilt / 10).
   // Returns the linked reductions; `own` receives the clamped reductions of the channels alone.
   Stereo Process(Stereo reductionDb, double link, Stereo tiltGain, int shape, const LinkShapeShares& k, Stereo& own) {
-    own = dsp::Min(dsp::Max(reductionDb, 0.0), kMaxReductionDb);
+    own = Smaller(Larger(reductionDb, 0.0), kMaxReductionDb);
     mLowPass += k.lowPass * (own - mLowPass);
     mHighPass += k.highPass * (own - mHighPass);
     mBandPass += k.bandPass * (own - mBandPass);
-    const Stereo linked = tiltGain * dsp::Max(link * CrossFeed(Swapped(own), shape), own);
+    const Stereo linked = tiltGain * Larger(link * CrossFeed(Swapped(own), shape), own);
     mExtraDb = linked - own;
     return linked;
   }

@@ -12,7 +12,7 @@
 namespace qm::doriel {
 
 struct ColourShares {
-  double lowPass, lowFrequency;  // one-pole shares at 40 Hz and 120 Hz
+  Stereo lowPass, lowFrequency;  // one-pole shares at 40 Hz and 120 Hz
 };
 
 class TransformerColour {
