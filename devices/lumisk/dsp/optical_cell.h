@@ -28,7 +28,8 @@ struct OpticalCell {
   [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k,
                                    const shortmath::FixedPower& photoPower) {
     // Below the drive floor the panel light would underflow.
-    const double lightTarget = drive > kDriveFloor ? shortmath::Exp(-40.0 / std::sqrt(drive)) : 0.0;
+    // -40 / sqrt(drive) as sqrt(drive) times -40 / drive: the root and the quotient overlap.
+    const double lightTarget = drive > kDriveFloor ? shortmath::Exp(std::sqrt(drive) * (-40.0 / drive)) : 0.0;
     light = light + k.kPanel * (lightTarget - light);
     if (!(light > kLightFloor)) light = 0.0;
     const double photo = light > 0.0 ? kPhotoGain * photoPower(light) : 0.0;
