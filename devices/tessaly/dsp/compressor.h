@@ -34,7 +34,14 @@ struct LevelDetector {
 class GainComputer {
  public:
   void Reset() { *this = GainComputer{}; }
-  double TargetDb(double levelDb, double thresholdControl, double ratioParam);
+  double TargetDb(double levelDb, double thresholdControl, double ratioParam) {
+    Prepare(thresholdControl, ratioParam);
+    return Lookup(levelDb);
+  }
+  // Brings the threshold and the curve up to date.
+  void Prepare(double thresholdControl, double ratioParam);
+  // The target for a level with the present threshold and curve.
+  double Lookup(double levelDb) const;
 
   double lastThresholdControl = -999.0, thresholdDb = 0.0, lastRatio = -1.0;
   double knotGainDb[kCurveKnots] = {};
@@ -72,29 +79,52 @@ class Ballistics {
   struct Controls {
     double attack, attackMode, release, releaseMode;
   };
+  // The times and shares that the controls and the rate give.
+  struct Timing {
+    double attackSeconds = 0.0, releaseSeconds = 0.0, releaseScale = 0.0;
+    double attackShare = 0.0, memoryAttackShare = 0.0, autoRelease = 0.0;  // Auto flag: 1 or 0
+  };
+  static Timing TimingFor(const Controls& c, double sampleRate);
+
+  // What one sample's move needs besides the envelope itself; it depends on the level and the slow
+  // level only, so it can be worked out ahead of the envelope's recursion.
+  struct Shares {
+    double attack;              // the attack share, slowed on loud material
+    double releaseA, releaseB;  // z = 1 / (releaseA - releaseB x envelope)
+  };
+  static Shares SharesFor(const Timing& t, double levelDb, double slowLevelDb, double sampleRate);
 
   void Reset() { *this = Ballistics{}; }
   // Recomputes the times and shares when a control or the sample rate changed.
-  void UpdateTiming(const Controls& c, double sampleRate);
+  void UpdateTiming(const Controls& c, double sampleRate) {
+    if (c.attack == last.attack && c.attackMode == last.attackMode && c.release == last.release &&
+        c.releaseMode == last.releaseMode && sampleRate == lastSampleRate)
+      return;
+    last = c;
+    lastSampleRate = sampleRate;
+    timing = TimingFor(c, sampleRate);
+  }
+  bool AutoFree(double releaseMode) const { return timing.autoRelease != 0.0 && releaseMode > 0.5; }
   // Moves the envelope towards `targetDb`; returns the gain reduction in dB.
-  double Process(double targetDb, double levelDb, double slowLevelDb, double releaseMode,
-                 const RateShares& k);
+  double Step(double targetDb, const Shares& s, bool autoFree, const Timing& t, const RateShares& k);
 
   Controls last{-1.0, -1.0, -1.0, -1.0};
   double lastSampleRate = 0.0;
-  double attackSeconds = 0.0, releaseSeconds = 0.0, releaseScale = 0.0;
-  double attackShare = 0.0, memoryAttackShare = 0.0, autoRelease = 0.0;  // Auto flag: 1 or 0
+  Timing timing;
   double envelopeDb = 0.0;
   double memoryDb = 0.0;
 };
 
-inline double GainComputer::TargetDb(double levelDb, double thresholdControl, double ratioParam) {
+inline void GainComputer::Prepare(double thresholdControl, double ratioParam) {
   if (thresholdControl != lastThresholdControl) SetThreshold(thresholdControl);
   const double ratio = Clamp(std::floor(ratioParam + 0.5), 0.0, kRatioCount - 1.0);
   if (ratio != lastRatio) {
     lastRatio = ratio;
     LoadCurve(static_cast<int>(ratio));
   }
+}
+
+inline double GainComputer::Lookup(double levelDb) const {
   const double x = Clamp(levelDb - thresholdDb, kCurveFloorDb, kCurveCeilingDb);
   // Knots: -45, every whole dB from -42 to 6, then 10, 16, 24, 33, 43.
   constexpr int kLast = kCurveKnots - 1;
@@ -115,34 +145,38 @@ inline double GainComputer::TargetDb(double levelDb, double thresholdControl, do
   return g < 0.0 ? g : 0.0;
 }
 
-inline double Ballistics::Process(double targetDb, double levelDb, double slowLevelDb, double releaseMode,
-                                  const RateShares& k) {
+inline Ballistics::Shares Ballistics::SharesFor(const Timing& t, double levelDb, double slowLevelDb,
+                                                double sampleRate) {
+  // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
+  const double ua = (levelDb + 8.370794486314356) * 3.333333333333333;
+  const double attackSlowing =
+      ua > 37.0 ? 1.6943437973224524 : (ua < -37.0 ? 1.0 : 1.0 + 0.6943437973224524 / (1.0 + dsp::Exp(-ua)));
+  // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a little
+  // more with deep reduction: z = 1 / ((h - h E / scale) x release time x rate).
+  const double ur = (slowLevelDb + 0.9728784576988682) * 1.1912040955252103;
+  const double h =
+      ur > 37.0 ? 1.6756523275766875 : (ur < -37.0 ? 1.0 : 1.0 + 0.6756523275766875 / (1.0 + dsp::Exp(-ur)));
+  const double perEnvelope = t.releaseSeconds * sampleRate;
+  return {t.attackShare / attackSlowing, h * perEnvelope, h * (1.0 / kReleaseScale) * perEnvelope};
+}
+
+inline double Ballistics::Step(double targetDb, const Shares& s, bool autoFree, const Timing& t,
+                               const RateShares& k) {
   const double d = targetDb - envelopeDb;
-  const bool autoFree = autoRelease != 0.0 && releaseMode > 0.5;
   memoryDb =
-      memoryDb + (memoryDb > envelopeDb ? memoryAttackShare : k.memoryRecovery) * (envelopeDb - memoryDb);
+      memoryDb + (memoryDb > envelopeDb ? t.memoryAttackShare : k.memoryRecovery) * (envelopeDb - memoryDb);
   // Auto with free modulation holds the target 60 percent of the way down to the memory.
   if (autoFree && targetDb > memoryDb) targetDb = targetDb + 0.6 * (memoryDb - targetDb);
   // Both moves are worked out and the sign of d picks one: the choice flips with the waveform, where
   // a branch would be mispredicted.
-  // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
-  const double ua = (levelDb + 8.370794486314356) * 3.333333333333333;
-  const double slowing =
-      ua > 37.0 ? 1.6943437973224524 : (ua < -37.0 ? 1.0 : 1.0 + 0.6943437973224524 / (1.0 + dsp::Exp(-ua)));
-  const double ca = attackShare / slowing;
   const double q = TrillionthPower(d < 0.0 ? -d : 1.0);
-  const double attackStep = d * 0.5 * (ca + ca * q);
-  // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a little
-  // more with deep reduction; 1 - exp(-z) by its series to the fifth power.
-  const double ur = (slowLevelDb + 0.9728784576988682) * 1.1912040955252103;
-  const double h =
-      ur > 37.0 ? 1.6756523275766875 : (ur < -37.0 ? 1.0 : 1.0 + 0.6756523275766875 / (1.0 + dsp::Exp(-ur)));
-  const double z = 1.0 / ((h - h * envelopeDb * (1.0 / kReleaseScale)) * releaseSeconds * lastSampleRate);
+  const double attackStep = d * 0.5 * (s.attack + s.attack * q);
+  // 1 - exp(-z) by its series to the fifth power.
+  const double z = 1.0 / (s.releaseA - s.releaseB * envelopeDb);
   const double series =
       z *
       (1.0 - z * (0.5 - z * (0.16666666666666666 - z * (0.041666666666666664 - z * 0.008333333333333333))));
-  const double cr = autoFree ? k.autoRelease : series;
-  const double releaseStep = cr * (targetDb - envelopeDb);
+  const double releaseStep = (autoFree ? k.autoRelease : series) * (targetDb - envelopeDb);
   envelopeDb = envelopeDb + (d < 0.0 ? attackStep : releaseStep);
   return envelopeDb;
 }

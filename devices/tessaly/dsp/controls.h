@@ -49,10 +49,59 @@ inline void Follow(Follower& follower, double target, double share) {
   if (!follower.Settled(target)) follower.Step(target, share);
 }
 
+// The values the followers move to. The parameters hold still during a call, so the targets do
+// too, and a follower that has reached its target stays there for the rest of the call.
+struct GlobalTargets {
+  double inputGainDb, outputGainDb, width, headroomDb, balance, bypass;
+
+  explicit GlobalTargets(const Params& p)
+      : inputGainDb(p.p_gin),
+        outputGainDb(p.p_gout - p.p_gin * p.p_iolk),  // the link keeps the level through the input gain
+        width(0.01 * p.p_width),
+        headroomDb(p.p_head),
+        balance(0.01 * p.p_bal),
+        bypass(p.p_byp) {}
+};
+
+struct SectionTargets {
+  double threshold, makeupDb, mix, compIn, saturation, saturationMix, odd, even, tone, listen;
+
+  explicit SectionTargets(const SectionParams& p)
+      : threshold(p.thr),
+        // Auto gain: 0.395 dB of make-up per step of the (unsmoothed) threshold control below 10.
+        makeupDb(p.mkp + 0.395 * (10.0 - p.thr) * p.tlk),
+        mix(0.01 * p.mix),
+        compIn(p.in),
+        saturation(p.sat),
+        saturationMix(0.01 * p.smix),
+        odd(0.01 * p.odd),
+        even(0.01 * p.even),
+        tone(p.tone),
+        listen(p.solo) {}
+};
+
+// Each pass of the core steps the controls it reads.
 struct GlobalControls {
   Follower inputGainDb, outputGainDb, width, headroomDb, balance, bypass;
 
   void Reset() { *this = GlobalControls{.width = {1.0}}; }
+  bool FrontSettled(const GlobalTargets& t) const {
+    return inputGainDb.Settled(t.inputGainDb) && headroomDb.Settled(t.headroomDb);
+  }
+  void StepFront(const GlobalTargets& t, const RateShares& k) {
+    Follow(inputGainDb, t.inputGainDb, k.control);
+    Follow(headroomDb, t.headroomDb, k.control);
+  }
+  bool BackSettled(const GlobalTargets& t) const {
+    return outputGainDb.Settled(t.outputGainDb) && width.Settled(t.width) && balance.Settled(t.balance) &&
+           bypass.Settled(t.bypass);
+  }
+  void StepBack(const GlobalTargets& t, const RateShares& k) {
+    Follow(outputGainDb, t.outputGainDb, k.control);
+    Follow(width, t.width, k.control);
+    Follow(balance, t.balance, k.control);
+    Follow(bypass, t.bypass, k.switched);
+  }
 };
 
 struct SectionControls {
@@ -63,20 +112,26 @@ struct SectionControls {
     *this = SectionControls{
         .threshold = {10.0}, .mix = {1.0}, .compIn = {1.0}, .saturationMix = {1.0}, .odd = {0.5}};
   }
-  // The controls read before the compressors (saturation) and after them.
-  void StepFront(const SectionParams& p, const RateShares& k) {
-    Follow(saturation, p.sat, k.switched);
-    Follow(saturationMix, 0.01 * p.smix, k.control);
-    Follow(odd, 0.01 * p.odd, k.control);
-    Follow(even, 0.01 * p.even, k.control);
+  bool FrontSettled(const SectionTargets& t) const {
+    return saturation.Settled(t.saturation) && saturationMix.Settled(t.saturationMix) && odd.Settled(t.odd) &&
+           even.Settled(t.even);
   }
-  void StepBack(const SectionParams& p, const RateShares& k) {
-    // Auto gain: 0.395 dB of make-up per step of the (unsmoothed) threshold control below 10.
-    Follow(makeupDb, p.mkp + 0.395 * (10.0 - p.thr) * p.tlk, k.control);
-    Follow(mix, 0.01 * p.mix, k.control);
-    Follow(compIn, p.in, k.switched);
-    Follow(tone, p.tone, k.control);
-    Follow(listen, p.solo, k.switched);
+  void StepFront(const SectionTargets& t, const RateShares& k) {
+    Follow(saturation, t.saturation, k.switched);
+    Follow(saturationMix, t.saturationMix, k.control);
+    Follow(odd, t.odd, k.control);
+    Follow(even, t.even, k.control);
+  }
+  bool BackSettled(const SectionTargets& t) const {
+    return makeupDb.Settled(t.makeupDb) && mix.Settled(t.mix) && compIn.Settled(t.compIn) &&
+           tone.Settled(t.tone) && listen.Settled(t.listen);
+  }
+  void StepBack(const SectionTargets& t, const RateShares& k) {
+    Follow(makeupDb, t.makeupDb, k.control);
+    Follow(mix, t.mix, k.control);
+    Follow(compIn, t.compIn, k.switched);
+    Follow(tone, t.tone, k.control);
+    Follow(listen, t.listen, k.switched);
   }
 };
 

@@ -71,12 +71,11 @@ void Core::Reset() {
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
   if (frames < 1) return;
-  CallSettings call;
-  for (int s = 0; s < 2; ++s) {
-    call.section[s] = ReadSection(params, s);
-    const SectionParams& sp = call.section[s];
-    call.timing[s] = {sp.atk, sp.amod, sp.rel, sp.rmod};
-  }
+  const SectionParams sa = ReadSection(params, 0), sb = ReadSection(params, 1);
+  CallSettings call{.section = {sa, sb},
+                    .targets = {SectionTargets(sa), SectionTargets(sb)},
+                    .globals = GlobalTargets(params),
+                    .timing = {{sa.atk, sa.amod, sa.rel, sa.rmod}, {sb.atk, sb.amod, sb.rel, sb.rmod}}};
   call.requested.mode = Nearest(params.p_mode, 0.0, 2.0);
   call.requested.position[0] = Nearest(params.p_post_a, 0.0, 1.0);
   call.requested.position[1] = Nearest(params.p_post_b, 0.0, 1.0);
@@ -117,10 +116,18 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   ChunkValues& cv = mChunk;
   cv.commitFrame = frames;
   cv.before = mSwitch.committed;
+  // Settled controls stay settled for the call, and so does the saturation curve made from them.
+  const bool settled = mGlobals.FrontSettled(call.globals) &&
+                       mSections[0].controls.FrontSettled(call.targets[0]) &&
+                       mSections[1].controls.FrontSettled(call.targets[1]);
+  if (settled)
+    for (Section& sec : mSections)
+      sec.saturation.Update(sec.controls.odd.value, TaperedHeadroom(), sec.controls.even.value);
   for (int n = 0; n < frames; ++n) {
-    Follow(mGlobals.inputGainDb, params.p_gin, k.control);
-    Follow(mGlobals.headroomDb, params.p_head, k.control);
-    for (int s = 0; s < 2; ++s) mSections[s].controls.StepFront(call.section[s], k);
+    if (!settled) {
+      mGlobals.StepFront(call.globals, k);
+      for (int s = 0; s < 2; ++s) mSections[s].controls.StepFront(call.targets[s], k);
+    }
     const bool wasPending = !(call.requested == mSwitch.committed);
     mSwitch.Step(call.requested, k.fade);
     if (wasPending && call.requested == mSwitch.committed) cv.commitFrame = n;
@@ -130,14 +137,13 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     const double xa = inputGain * left[n], xb = inputGain * right[n];
     const bool midSide = mSwitch.MidSide();
     double signal[2] = {midSide ? (xa + xb) * 0.5 : xa, midSide ? (xa - xb) * 0.5 : xb};
-    double headroomDb = mGlobals.headroomDb.value;
-    if (headroomDb < 0.0) headroomDb = -0.0375 * headroomDb * headroomDb;  // -12 dB becomes -5.4 dB
+    const double headroomDb = TaperedHeadroom();
 
     double magnitude[2];
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
       cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;
-      sec.saturation.Update(sec.controls.odd.value, headroomDb, sec.controls.even.value);
+      if (!settled) sec.saturation.Update(sec.controls.odd.value, headroomDb, sec.controls.even.value);
       const double amount = sec.controls.saturation.value * sec.controls.saturationMix.value;
       cv.saturationAmount[s][n] = amount;
       if (amount > kSaturatorAwake) {
@@ -197,8 +203,13 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   }
 }
 
-// The gain curves and ballistics of both sections. Section b takes section a's results when it
-// would compute exactly the same: linked detectors, the same controls and the same histories.
+// The gain curves and ballistics of both sections, in two loops: first everything that depends on
+// the levels alone (targets and shares), then the recursion of the envelopes and memories.
+//
+// Section b takes section a's results when it would compute exactly the same: linked detectors,
+// the same controls and the same histories. Whether it does is known only in the recursion, so
+// the first loop works out section b's targets on a copy of its gain computer, and section b's own
+// caches are brought to where they stand after the last frame it computed.
 [[gnu::flatten]] void Core::CompressorPass(int frames, int firstFlush, const CallSettings& call) {
   const RateShares& k = mRates;
   ChunkValues& cv = mChunk;
@@ -208,34 +219,60 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   const SectionParams& pb = call.section[1];
   const bool controlsAlike = pa.thr == pb.thr && pa.rat == pb.rat && pa.atk == pb.atk && pa.amod == pb.amod &&
                              pa.rel == pb.rel && pa.rmod == pb.rmod;
+  a.ballistics.UpdateTiming(call.timing[0], call.sampleRate);
+  const Ballistics::Timing& timingA = a.ballistics.timing;
+  const Ballistics::Timing timingB = Ballistics::TimingFor(call.timing[1], call.sampleRate);
+  const bool autoFreeA = a.ballistics.AutoFree(pa.rmod);
+  const bool autoFreeB = timingB.autoRelease != 0.0 && pb.rmod > 0.5;
+  mComputerB = b.computer;
+
+  const bool thresholdsSettled = a.controls.threshold.Settled(pa.thr) && b.controls.threshold.Settled(pb.thr);
   for (int n = 0; n < frames; ++n) {
-    Follow(a.controls.threshold, pa.thr, k.control);
-    Follow(b.controls.threshold, pb.thr, k.control);
-    const bool identical = controlsAlike && cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] &&
-                           a.controls.threshold.value == b.controls.threshold.value &&
-                           a.ballistics.envelopeDb == b.ballistics.envelopeDb &&
-                           a.ballistics.memoryDb == b.ballistics.memoryDb;
-    {
-      const double levelDb = cv.levelDb[0][n];
-      const double target = a.computer.TargetDb(levelDb, a.controls.threshold.value, pa.rat);
-      a.ballistics.UpdateTiming(call.timing[0], call.sampleRate);
-      a.ballistics.Process(target, levelDb, cv.slowLevelDb[0][n], pa.rmod, k);
+    if (!thresholdsSettled) {
+      Follow(a.controls.threshold, pa.thr, k.control);
+      Follow(b.controls.threshold, pb.thr, k.control);
     }
+    const double levelA = cv.levelDb[0][n], levelB = cv.levelDb[1][n];
+    const double slowA = cv.slowLevelDb[0][n], slowB = cv.slowLevelDb[1][n];
+    cv.target[0][n] = a.computer.TargetDb(levelA, a.controls.threshold.value, pa.rat);
+    cv.shares[0][n] = Ballistics::SharesFor(timingA, levelA, slowA, call.sampleRate);
+    const double thresholdB = b.controls.threshold.value;
+    cv.thresholdB[n] = thresholdB;
+    const bool thresholdsAlike = thresholdB == a.controls.threshold.value;
+    cv.thresholdsAlike[n] = thresholdsAlike;
+    // Equal inputs give equal results; only unequal ones are worked out again.
+    const bool levelsAlike = levelB == levelA;
+    cv.target[1][n] = controlsAlike && thresholdsAlike && levelsAlike
+                          ? cv.target[0][n]
+                          : mComputerB.TargetDb(levelB, thresholdB, pb.rat);
+    cv.shares[1][n] = controlsAlike && levelsAlike && slowB == slowA
+                          ? cv.shares[0][n]
+                          : Ballistics::SharesFor(timingB, levelB, slowB, call.sampleRate);
+  }
+
+  int lastOwnFrameB = -1;
+  for (int n = 0; n < frames; ++n) {
+    const bool identical = controlsAlike && cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] &&
+                           cv.thresholdsAlike[n] && a.ballistics.envelopeDb == b.ballistics.envelopeDb &&
+                           a.ballistics.memoryDb == b.ballistics.memoryDb;
+    const double envelopeA = a.ballistics.Step(cv.target[0][n], cv.shares[0][n], autoFreeA, timingA, k);
     if (identical) {
-      b.ballistics.envelopeDb = a.ballistics.envelopeDb;
+      b.ballistics.envelopeDb = envelopeA;
       b.ballistics.memoryDb = a.ballistics.memoryDb;
     } else {
-      const double levelDb = cv.levelDb[1][n];
-      const double target = b.computer.TargetDb(levelDb, b.controls.threshold.value, pb.rat);
-      b.ballistics.UpdateTiming(call.timing[1], call.sampleRate);
-      b.ballistics.Process(target, levelDb, cv.slowLevelDb[1][n], pb.rmod, k);
+      b.ballistics.Step(cv.target[1][n], cv.shares[1][n], autoFreeB, timingB, k);
+      lastOwnFrameB = n;
     }
-    cv.reductionEnvelopeDb[0][n] = a.ballistics.envelopeDb;
+    cv.reductionEnvelopeDb[0][n] = envelopeA;
     cv.reductionEnvelopeDb[1][n] = b.ballistics.envelopeDb;
 
     if (FlushesAfter(n, firstFlush))
       for (int s = 0; s < 2; ++s)
         if (cv.silent[s][n]) mSections[s].FlushBallistics(kFlushFloor);
+  }
+  if (lastOwnFrameB >= 0) {
+    b.computer.Prepare(cv.thresholdB[lastOwnFrameB], pb.rat);
+    b.ballistics.UpdateTiming(call.timing[1], call.sampleRate);
   }
 }
 
@@ -246,12 +283,17 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   const ChunkValues& cv = mChunk;
   Section& a = mSections[0];
   Section& b = mSections[1];
+  const bool settled = mGlobals.BackSettled(call.globals) && a.controls.BackSettled(call.targets[0]) &&
+                       b.controls.BackSettled(call.targets[1]);
+  // A centred tone at rest passes its section unchanged; settled, it stays so for the call.
+  bool toneIdle[2];
+  for (int s = 0; s < 2; ++s)
+    toneIdle[s] = settled && mSections[s].tone.Idle(mSections[s].controls.tone.value);
   for (int n = 0; n < frames; ++n) {
-    Follow(mGlobals.outputGainDb, params.p_gout - params.p_gin * params.p_iolk, k.control);
-    Follow(mGlobals.width, 0.01 * params.p_width, k.control);
-    Follow(mGlobals.balance, 0.01 * params.p_bal, k.control);
-    Follow(mGlobals.bypass, params.p_byp, k.switched);
-    for (int s = 0; s < 2; ++s) mSections[s].controls.StepBack(call.section[s], k);
+    if (!settled) {
+      mGlobals.StepBack(call.globals, k);
+      for (int s = 0; s < 2; ++s) mSections[s].controls.StepBack(call.targets[s], k);
+    }
     const SwitchSettings& committed = cv.Committed(n);
     const bool midSide = committed.mode >= 2.0;
 
@@ -279,7 +321,7 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
         const double z = sec.postSaturator.Process(v, curve, committed.oversampling, k.dcBlock);
         if (committed.position[s] != 0.0) v = v + (z - v) * amount;
       }
-      signal[s] = sec.tone.Process(v, sec.controls.tone.value, call.sampleRate);
+      signal[s] = toneIdle[s] ? v : sec.tone.Process(v, sec.controls.tone.value, call.sampleRate);
     }
 
     // Decoding and width.
@@ -430,12 +472,12 @@ void Core::CopyState(double* destination) const {
   interleave([](const Section& s) { return s.ballistics.last.release; });
   interleave([](const Section& s) { return s.ballistics.last.releaseMode; });
   interleave([](const Section& s) { return s.ballistics.lastSampleRate; });
-  interleave([](const Section& s) { return s.ballistics.attackSeconds; });
-  interleave([](const Section& s) { return s.ballistics.releaseSeconds; });
-  interleave([](const Section& s) { return s.ballistics.releaseScale; });
-  interleave([](const Section& s) { return s.ballistics.attackShare; });
-  interleave([](const Section& s) { return s.ballistics.memoryAttackShare; });
-  interleave([](const Section& s) { return s.ballistics.autoRelease; });
+  interleave([](const Section& s) { return s.ballistics.timing.attackSeconds; });
+  interleave([](const Section& s) { return s.ballistics.timing.releaseSeconds; });
+  interleave([](const Section& s) { return s.ballistics.timing.releaseScale; });
+  interleave([](const Section& s) { return s.ballistics.timing.attackShare; });
+  interleave([](const Section& s) { return s.ballistics.timing.memoryAttackShare; });
+  interleave([](const Section& s) { return s.ballistics.timing.autoRelease; });
   // Gain curves: first knot and slopes of each section, the end slopes, then the knots.
   for (const Section* s : {&a, &b}) {
     c.Put(s->computer.knotGainDb[0]);

@@ -69,6 +69,8 @@ class Core {
   // What one call reads of the parameters, which do not change during a call.
   struct CallSettings {
     SectionParams section[2];
+    SectionTargets targets[2];
+    GlobalTargets globals;
     Ballistics::Controls timing[2];
     SwitchSettings requested;
     double sampleRate, invRate;
@@ -77,7 +79,9 @@ class Core {
   // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
   struct ChunkValues {
     double signal[2][kChunk], listen[2][kChunk], magnitude[2][kChunk], reductionEnvelopeDb[2][kChunk];
-    double levelDb[2][kChunk], slowLevelDb[2][kChunk];
+    double levelDb[2][kChunk], slowLevelDb[2][kChunk], target[2][kChunk], thresholdB[kChunk];
+    Ballistics::Shares shares[2][kChunk];
+    bool thresholdsAlike[kChunk];
     bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame
     double saturationAmount[2][kChunk], clipLevel[2][kChunk], evenCoefficient[2][kChunk], fade[kChunk];
     bool silent[2][kChunk];
@@ -87,6 +91,11 @@ class Core {
     const SwitchSettings& Committed(int n) const { return n < commitFrame ? before : after; }
   };
 
+  // The headroom of the saturators: cuts count for less (-12 dB becomes -5.4 dB).
+  double TaperedHeadroom() const {
+    const double h = mGlobals.headroomDb.value;
+    return h < 0.0 ? -0.0375 * h * h : h;
+  }
   void FrontPass(const double* left, const double* right, int frames, int firstFlush,
                  const CallSettings& call);
   void DetectorPass(int frames, int firstFlush);
@@ -101,6 +110,7 @@ class Core {
   SwitchFade mSwitch;
   Section mSections[2];
   ChunkValues mChunk;
+  GainComputer mComputerB;  // section b's targets while it may be taking section a's
 };
 
 }  // namespace qm::tessaly

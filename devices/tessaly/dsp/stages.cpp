@@ -96,28 +96,25 @@ void GainComputer::LoadCurve(int ratio) {
   endSlope = curve.endSlope;
 }
 
-void Ballistics::UpdateTiming(const Controls& c, double sampleRate) {
-  if (c.attack == last.attack && c.attackMode == last.attackMode && c.release == last.release &&
-      c.releaseMode == last.releaseMode && sampleRate == lastSampleRate)
-    return;
-  last = c;
-  lastSampleRate = sampleRate;
+Ballistics::Timing Ballistics::TimingFor(const Controls& c, double sampleRate) {
+  Timing t;
   // Free modulation moves between the positions on a logarithmic scale; Steps snaps to them.
   const double a = c.attackMode > 0.5 ? Clamp(c.attack, 0.0, 5.0) : std::floor(c.attack + 0.5);
   const int ka = static_cast<int>(Clamp(std::floor(a), 0.0, 4.0));
-  attackSeconds =
+  t.attackSeconds =
       std::exp(kAttackLnSeconds[ka] + (kAttackLnSeconds[ka + 1] - kAttackLnSeconds[ka]) * (a - ka));
   const double r = c.releaseMode > 0.5 ? Clamp(c.release, 0.0, 5.0) : std::floor(c.release + 0.5);
-  autoRelease = r > 4.5 ? 1.0 : 0.0;
+  t.autoRelease = r > 4.5 ? 1.0 : 0.0;
   const double r4 = std::min(r, 4.0);
   const int kr = static_cast<int>(Clamp(std::floor(r4), 0.0, 3.0));
-  releaseSeconds =
-      autoRelease != 0.0
+  t.releaseSeconds =
+      t.autoRelease != 0.0
           ? kAutoReleaseSeconds
           : std::exp(kReleaseLnSeconds[kr] + (kReleaseLnSeconds[kr + 1] - kReleaseLnSeconds[kr]) * (r4 - kr));
-  releaseScale = kReleaseScale;
-  attackShare = 1.0 - std::exp(-1.0 / (attackSeconds * sampleRate));
-  memoryAttackShare = 1.0 - std::exp(-1.0 / (std::max(14.5 * attackSeconds, 0.02) * sampleRate));
+  t.releaseScale = kReleaseScale;
+  t.attackShare = 1.0 - std::exp(-1.0 / (t.attackSeconds * sampleRate));
+  t.memoryAttackShare = 1.0 - std::exp(-1.0 / (std::max(14.5 * t.attackSeconds, 0.02) * sampleRate));
+  return t;
 }
 
 void GainStage::Design(double sampleRate) {

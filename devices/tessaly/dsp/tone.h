@@ -13,11 +13,11 @@ class Tone {
 
   double Process(double v, double tone, double sampleRate) {
     if (std::fabs(tone - lastTone) > 0.0005) Design(tone, sampleRate);
-    if (lastTone == 0.0 && lowFilter.s[0] == 0.0 && lowFilter.s[1] == 0.0 && highFilter.s[0] == 0.0 &&
-        highFilter.s[1] == 0.0)
-      return v;
+    if (AtRest()) return v;
     return highFilter.Process(lowFilter.Process(v, lowShelf), highShelf);
   }
+  // Whether a sample at `tone` would pass unchanged and leave the stage as it is.
+  bool Idle(double tone) const { return !(std::fabs(tone - lastTone) > 0.0005) && AtRest(); }
   void FlushBelow(double floor);
 
   double lastTone = -99.0;
@@ -25,6 +25,10 @@ class Tone {
   dsp::BiquadTdf2<> lowFilter, highFilter;
 
  private:
+  bool AtRest() const {
+    return lastTone == 0.0 && lowFilter.s[0] == 0.0 && lowFilter.s[1] == 0.0 && highFilter.s[0] == 0.0 &&
+           highFilter.s[1] == 0.0;
+  }
   void Design(double tone, double sampleRate);
 };
 
