@@ -165,3 +165,34 @@ TEST(Bundle, ModulesLoadAndUnloadAgain) {
 
 }  // namespace
 }  // namespace qm::testhost
+
+namespace qm::testhost {
+namespace {
+
+TEST(Bundle, TwoModulesShareAProcess) {
+  std::string error;
+  auto tiny = Module::Load(QM_TINY_BUNDLE, error);
+  ASSERT_TRUE(tiny) << error;
+  auto twin = Module::Load(QM_TWIN_BUNDLE, error);
+  ASSERT_TRUE(twin) << error;
+  EXPECT_NE(tiny->Factory(), twin->Factory());
+  EXPECT_STREQ("Tiny Test Device", tiny->ClassInfo().name);
+  EXPECT_STREQ("Tiny Twin", twin->ClassInfo().name);
+  EXPECT_EQ(0, std::memcmp(twin->ClassInfo().cid + 8, "QlmrTwin", 8));
+  auto a = Instance::Create(*tiny, {}, error);
+  auto b = Instance::Create(*twin, {}, error);
+  ASSERT_TRUE(a && b) << error;
+  std::vector<double> signal(64, 0.5), l, r;
+  b->SetParameter(1, 1.0);
+  a->ProcessSignal(signal, signal, l, r, 64);
+  EXPECT_NEAR(0.5, l[63], 1e-4);
+  b->ProcessSignal(signal, signal, l, r, 64);
+  EXPECT_NEAR(-0.5, l[63], 1e-4);
+  a.reset();
+  tiny.reset();  // the other module goes on after one is unloaded
+  b->ProcessSignal(signal, signal, l, r, 64);
+  EXPECT_NEAR(-0.5, l[63], 1e-4);
+}
+
+}  // namespace
+}  // namespace qm::testhost
