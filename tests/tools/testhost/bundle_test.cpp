@@ -126,15 +126,16 @@ TEST_F(BundleTest, ParametersAsTheHostListsThem) {
   units->release();
 }
 
-TEST_F(BundleTest, IdleTimerRunsFromTheHostsRunLoop) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows drives the timer from the creating thread's messages";
-#else
+TEST_F(BundleTest, IdleTimerRunsFromTheHostsRunLoopOnLinuxOnly) {
   auto offered = Make({}, true);
   auto notOffered = Make({}, false);
   ASSERT_TRUE(offered && notOffered);
-  EXPECT_EQ(1, offered->Context().TimerCount());
   EXPECT_EQ(0, notOffered->Context().TimerCount());
+#if defined(_WIN32)
+  // Windows has a thread timer of the creating thread; a run loop is never asked for.
+  EXPECT_EQ(0, offered->Context().TimerCount());
+#else
+  EXPECT_EQ(1, offered->Context().TimerCount());
   offered->Context().FireTimers();
   offered->Component()->terminate();
   EXPECT_EQ(0, offered->Context().TimerCount());
