@@ -7,6 +7,7 @@
 
 #include "platform/plugin/idle_timer.h"
 #include "platform/plugin/param.h"
+#include "platform/plugin/plug_vst3.h"
 #include "tools/testhost/host_objects.h"
 
 namespace qm {
@@ -86,6 +87,33 @@ TEST(IdleTimer, WindowsTimerTicksOnTheCreatingThreadsMessages) {
   EXPECT_EQ(stopped, ticks);
 }
 #endif
+
+class IdleCounter final : public IPlugVST3 {
+ public:
+  IdleCounter() : IPlugVST3(Config{}) {}
+  void ProcessBlock(double**, double**, int) override {}
+  void OnIdle() override { ++idles; }
+  int idles = 0;
+};
+
+TEST(IdleTimer, DrivesOnIdleOfThePlugIn) {
+  auto* plug = new IdleCounter;
+  testhost::HostContext host;
+  plug->initialize(static_cast<vst3::IHostApplication*>(&host));
+#if defined(_WIN32)
+  testhost::HostContext::PumpMessages(200);
+  EXPECT_GE(plug->idles, 3);
+#else
+  host.FireTimers();
+  EXPECT_EQ(1, plug->idles);
+#endif
+  plug->terminate();
+  const int idles = plug->idles;
+  host.FireTimers();
+  testhost::HostContext::PumpMessages(60);
+  EXPECT_EQ(idles, plug->idles);
+  plug->release();
+}
 
 }  // namespace
 }  // namespace qm
