@@ -120,7 +120,7 @@ void Core::UpdateSideChainHighPass() {
   mDetector.sideChainHighPass = {{u, -2.0 * u, u}, {1.0, 2.0 * (t2 - 1.0) * u, (t2 - kSqrt2 * t + 1.0) * u}};
 }
 
-void Core::UpdateControls() {
+void Core::UpdateStripControls() {
   const Params& p = params;
   const double kSmooth = mRate.kSmooth;
   mStripA.Update(p.gainc, p.peak, p.mode, p.emph, p.intrim, p.outtrim, kSmooth);
@@ -130,11 +130,7 @@ void Core::UpdateControls() {
   } else {
     mStripB.Update(p.gaincb, p.peakb, p.modeb, p.emphb, p.intrimb, p.outtrimb, kSmooth);
   }
-
-  mHighPassHzSmoothed = mHighPassHzSmoothed + kSmooth * (Clamp(p.schpf, 20.0, 500.0) - mHighPassHzSmoothed);
-  mDetector.sideChainHighPassOn = p.schpf > kHighPassSwitchHz;
   mMix = Clamp(p.dwmix, 0.0, 100.0) * 0.01;
-  if (mHighPassHzSmoothed != mHighPassHzCache) UpdateSideChainHighPass();
 
   // The side threshold lowers the drive of strip B's cell, in mid/side only.
   const double midSide = p.stmode > 0.5 ? 1.0 : 0.0;
@@ -144,13 +140,19 @@ void Core::UpdateControls() {
     mSideGainTarget = midSide > 0.5 ? std::exp(-Clamp(p.sthr, -10.0, 10.0) * kDbPerNeper) : 1.0;
   }
   mSideGainSmoothed = mSideGainSmoothed + kSmooth * (mSideGainTarget - mSideGainSmoothed);
-  UpdateMerge();
+}
+
+void Core::UpdateSideChainFilter() {
+  const double hz = params.schpf;
+  mHighPassHzSmoothed = mHighPassHzSmoothed + mRate.kSmooth * (Clamp(hz, 20.0, 500.0) - mHighPassHzSmoothed);
+  mDetector.sideChainHighPassOn = hz > kHighPassSwitchHz;
+  if (mHighPassHzSmoothed != mHighPassHzCache) UpdateSideChainHighPass();
 }
 
 // Linked strips with equal states and no side threshold give chain AB the same values as chain
 // AA and chain BB the same as chain BA, so one detector pair and one cell do the work of two.
-void Core::UpdateMerge() {
-  const bool mayShare = mLinked && mSideGainSmoothed == 1.0;
+void Core::UpdateMerge(double sideGain) {
+  const bool mayShare = mLinked && sideGain == 1.0;
   if (mayShare && !mMerged) {
     const OpticalCell& a = mCellA;
     const OpticalCell& b = mCellB;
@@ -170,19 +172,17 @@ void Core::UpdateMerge() {
   }
 }
 
-// Detectors, cells and output amplifiers of both strips for one sub-sample; returns the wet
-// sub-sample. The audio and the detectors use the cell gains from before this sub-sample's steps.
-Stereo Core::LevelSubSample(Stereo input, bool refreshMemory) {
+// Detectors and cells of both strips for one sub-sample; returns the cell gains from before this
+// sub-sample's steps, which the detectors use here and the output amplifiers use later.
+Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls) {
   const double gainA = mCellA.Gain();
   const double gainB = mMerged ? gainA : mCellB.Gain();
   const Stereo cellGains(gainA, gainB);
-  const Stereo wet = mAmpStage.Process(input, cellGains, Stereo(mStripA.gainSmoothed, mStripB.gainSmoothed),
-                                       mAmp, *mCurves);
 
-  const Stereo limitShares = Stereo(mStripA.limit, mStripB.limit) * kLimitShare;
-  const Stereo drives(mStripA.driveGain, mStripB.driveGain);
-  const Stereo emphasis(mStripA.emphasisGain, mStripB.emphasisGain);
-  const Stereo sideGains(1.0, mSideGainSmoothed);
+  const Stereo limitShares = controls.limitShare;
+  const Stereo drives = controls.driveGain;
+  const Stereo emphasis = controls.emphasisGain;
+  const Stereo sideGains = controls.sideGain;
   const double kEnvelope = mDetector.kEnvelope;
 
   const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
@@ -192,7 +192,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory) {
     const Stereo envelope = mDirect.Envelope();
     mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
     mCellB.conductance = mCellA.conductance;
-    return wet;
+    return cellGains;
   }
 
   const Stereo crossInput = Swap(input), crossLimits = Swap(limitShares), crossDrives = Swap(drives);
@@ -208,15 +208,15 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory) {
   mCross.Filter(crossInput * (cellGains + crossLimits) * crossDrives, crossEmphasis, mDetector);
   mCellA.Step(drive[0], refreshMemory, mRate, *mPhotoPower);
   mCellB.Step(drive[1], refreshMemory, mRate, *mPhotoPower);
-  return wet;
+  return cellGains;
 }
 
-void Core::UpdateMeters(Stereo strips, double left, double right) {
+void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conductance) {
   const double outA = std::fabs(strips[0]), outB = std::fabs(strips[1]);
   const bool showB = params.vusel > 0.5;
   if (++mMeterPhase >= 8) {
     mMeterPhase = 0;
-    const double condA = mCellA.conductance, condB = mCellB.conductance;
+    const double condA = conductance[0], condB = conductance[1];
     const double selected = mLinked ? std::max(condB, condA) : (showB ? condB : condA);
     mSelectedReductionDb = 20.0 * dsp::Log10(1.0 + selected);
     mReductionDbA = 20.0 * dsp::Log10(1.0 + condA);
@@ -240,32 +240,70 @@ void Core::UpdateMeters(Stereo strips, double left, double right) {
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
   if (frames < 1) return;
   const FlushDenormals flush;
-  const double* in0 = inputs[0];
-  const double* in1 = inputs[1];
+  // Only the first frame of a call can find the tables empty or the rate changed.
+  if (!mTablesReady) FillTables();
+  if (sampleRate != mRate.rate) SetRate(sampleRate);
+  for (int at = 0; at < frames; at += kChunk) {
+    const int length = frames - at < kChunk ? frames - at : kChunk;
+    double* chunkOutputs[kNumOutputs];
+    for (int k = 0; k < kNumOutputs; ++k) chunkOutputs[k] = outputs[k] + at;
+    PerformChunk(inputs[0] + at, inputs[1] + at, chunkOutputs, length);
+  }
+}
+
+// Three passes over a few frames: the controls, input and up-sampling; the detectors and cells,
+// whose feedback is one long chain of dependent steps; and the output amplifiers, down-sampling,
+// mix, meters and outputs. Apart, the first and last run at full speed instead of queueing behind
+// the chain.
+void Core::PerformChunk(const double* in0, const double* in1, double* const* outputs, int frames) {
+  FrameData data[kChunk];
+  const bool midSide = params.stmode > 0.5;
+  const bool on = !(params.pwr < 0.5);
+
   for (int i = 0; i < frames; ++i) {
     const double x0 = in0[i], x1 = in1[i];
-    if (!mTablesReady) FillTables();
-    if (sampleRate != mRate.rate) SetRate(sampleRate);
-    UpdateControls();
+    UpdateStripControls();
+    FrameData& f = data[i];
+    f.controls.makeUpGain = Stereo(mStripA.gainSmoothed, mStripB.gainSmoothed);
+    f.controls.driveGain = Stereo(mStripA.driveGain, mStripB.driveGain);
+    f.controls.limitShare = Stereo(mStripA.limit, mStripB.limit) * kLimitShare;
+    f.controls.emphasisGain = Stereo(mStripA.emphasisGain, mStripB.emphasisGain);
+    f.controls.sideGain = Stereo(1.0, mSideGainSmoothed);
+    f.outTrim = Stereo(mStripA.outTrimSmoothed, mStripB.outTrimSmoothed);
 
-    const bool midSide = params.stmode > 0.5;
     const Stereo trims(mStripA.inTrimSmoothed, mStripB.inTrimSmoothed);
     const Stereo strips = midSide ? Stereo(x0 + x1, x0 - x1) * trims * 0.5 : Stereo(x0, x1) * trims;
+    mUpsampler.Process(strips, kHalfband, f.up1, f.up2);
 
-    Stereo up1, up2;
-    mUpsampler.Process(strips, kHalfband, up1, up2);
+    const double inPeak =
+        on ? std::max(std::fabs(strips[1]), std::fabs(strips[0])) : std::max(std::fabs(x1), std::fabs(x0));
+    if (inPeak >= 1.0) mInClipCount += 1.0;
+    if (mInClipCount > kClipCountWrap) mInClipCount = 1.0;
+    outputs[5][i] = mInClipCount;
+  }
+
+  for (int i = 0; i < frames; ++i) {
+    FrameData& f = data[i];
+    UpdateSideChainFilter();
+    UpdateMerge(f.controls.sideGain[1]);
     if (++mMemoryPhase >= 8) mMemoryPhase = 0;
-    const Stereo wet1 = LevelSubSample(up1, mMemoryPhase == 0);
-    const Stereo wet2 = LevelSubSample(up2, false);
-    const Stereo wet = mWetDecimator.Process(wet1, wet2);
-    const Stereo dry = mDryDecimator.Process(up1, up2);
+    f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
+    f.cellGain2 = LevelSubSample(f.up2, false, f.controls);
+    f.conductance = Stereo(mCellA.conductance, mCellB.conductance);
+  }
 
-    const Stereo out = (dry + (wet - dry) * mMix) * Stereo(mStripA.outTrimSmoothed, mStripB.outTrimSmoothed);
+  for (int i = 0; i < frames; ++i) {
+    const FrameData& f = data[i];
+    const double x0 = in0[i], x1 = in1[i];
+    const Stereo wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
+    const Stereo wet2 = mAmpStage.Process(f.up2, f.cellGain2, f.controls.makeUpGain, mAmp, *mCurves);
+    const Stereo wet = mWetDecimator.Process(wet1, wet2);
+    const Stereo dry = mDryDecimator.Process(f.up1, f.up2);
+    const Stereo out = (dry + (wet - dry) * mMix) * f.outTrim;
     const double left = midSide ? out[0] + out[1] : out[0];
     const double right = midSide ? out[0] - out[1] : out[1];
-    UpdateMeters(out, left, right);
+    UpdateMeters(out, left, right, f.conductance);
 
-    const bool on = !(params.pwr < 0.5);
     if (on) {
       outputs[0][i] = left;
       outputs[1][i] = right;
@@ -284,12 +322,7 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     const double outPeak = on ? std::max(std::fabs(right), std::fabs(left)) : std::max(std::fabs(x1), std::fabs(x0));
     if (outPeak >= 1.0) mOutClipCount += 1.0;
     if (mOutClipCount > kClipCountWrap) mOutClipCount = 1.0;
-    const double inPeak =
-        on ? std::max(std::fabs(strips[1]), std::fabs(strips[0])) : std::max(std::fabs(x1), std::fabs(x0));
-    if (inPeak >= 1.0) mInClipCount += 1.0;
-    if (mInClipCount > kClipCountWrap) mInClipCount = 1.0;
     outputs[4][i] = mOutClipCount;
-    outputs[5][i] = mInClipCount;
   }
 }
 

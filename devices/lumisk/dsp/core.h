@@ -62,13 +62,28 @@ class Core {
   struct Fresh {};
   explicit Core(Fresh) {}  // every value at its start value, nothing else
 
+  // What the levelling loop needs of one frame's controls.
+  struct FrameControls {
+    Stereo makeUpGain, driveGain, limitShare, emphasisGain, sideGain;
+  };
+  struct FrameData {
+    Stereo up1, up2;  // the up-sampled strip inputs
+    FrameControls controls;
+    Stereo outTrim;
+    Stereo cellGain1, cellGain2;  // the cell gains each sub-sample's audio takes
+    Stereo conductance;           // of both cells after the frame
+  };
+  static constexpr int kChunk = 64;
+
   void FillTables();
   void SetRate(double sampleRate);
-  void UpdateControls();
+  void PerformChunk(const double* in0, const double* in1, double* const* outputs, int frames);
+  void UpdateStripControls();
+  void UpdateSideChainFilter();
   void UpdateSideChainHighPass();
-  void UpdateMerge();
-  Stereo LevelSubSample(Stereo input, bool refreshMemory);
-  void UpdateMeters(Stereo strips, double left, double right);
+  void UpdateMerge(double sideGain);
+  Stereo LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls);
+  void UpdateMeters(Stereo strips, double left, double right, Stereo conductance);
 
   const SaturationCurves* mCurves = nullptr;
   const shortmath::FixedPower* mPhotoPower = nullptr;
