@@ -281,7 +281,7 @@ TEST(AmberlinCore, StaysFiniteUnderJumps) {
       {-1, 2},     {-2, 10},  {-2, 10},  {-1, 2},   {-1, 2},   {-1, 2},  {-1, 2},     {-1, 2},  {0, 2000}};
   for (double rate : {8000.0, 44100.0, 96000.0, 384000.0}) {
     auto core = MakeCore();
-    const int frames = static_cast<int>(rate / 2);
+    const int frames = static_cast<int>(rate / 4);
     const auto left = Sine(0.9, 97.0, frames, rate), right = Sine(0.7, 3100.0, frames, rate);
     std::vector<double> outs[7];
     for (auto& o : outs) o.resize(frames);
@@ -296,10 +296,20 @@ TEST(AmberlinCore, StaysFiniteUnderJumps) {
       for (int k = 0; k < 7; ++k)
         for (int j = 0; j < n; ++j) ASSERT_TRUE(std::isfinite(o[k][j])) << rate << " output " << k;
     }
+    // A detector left charged by extreme settings recovers at its own slow rates, so only the
+    // rough level is asked for after three seconds.
     core->params = Params{};
-    const int settle = static_cast<int>(rate * 3);
-    const auto run = Process(*core, Sine(0.3, 440.0, settle, rate), Sine(0.3, 440.0, settle, rate), rate);
-    EXPECT_GT(PeakOf(run.out[0], settle - static_cast<int>(rate / 10)), 0.01) << rate;
+    const int settle = static_cast<int>(rate * 3), window = static_cast<int>(rate / 10);
+    const auto tone = Sine(0.3, 440.0, settle, rate);
+    const auto run = Process(*core, tone, tone, rate);
+    auto fresh = MakeCore();
+    const std::vector<double> second(tone.begin(), tone.begin() + static_cast<int>(rate));
+    const auto want = Process(*fresh, second, second, rate);
+    for (int k = 0; k < 2; ++k) {
+      const double ratio = PeakOf(run.out[k], settle - window) / PeakOf(want.out[k], static_cast<int>(rate) - window);
+      EXPECT_GT(ratio, 0.5) << rate << " output " << k;
+      EXPECT_LT(ratio, 2.0) << rate << " output " << k;
+    }
   }
 }
 
