@@ -47,8 +47,8 @@ void Core::Reset() {
 }
 
 void Core::UpdateControls(double sampleRate) {
-  // With the same parameters and rate and every glide at rest, this frame would change nothing.
-  if (mControlsAtRest && sampleRate == mRate.sampleRate && params == mParamsSeen) return;
+  // With the same parameters and rate and every glide at rest, a frame would change nothing.
+  if (mControlsAtRest) return;
   mParamsSeen = params;
   const Params& p = params;
   if (sampleRate != mRate.sampleRate) mRate = RateConstants::For(sampleRate);
@@ -176,6 +176,8 @@ void Core::FlushDecayed() {
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
+  // Parameters change only between calls.
+  if (!(params == mParamsSeen) || sampleRate != mRate.sampleRate) mControlsAtRest = false;
   for (int n = 0; n < frames; ++n) {
     UpdateControls(sampleRate);
     mStereoMode.Step(params.p_ms, params.p_sth, mRate.rampStep);
