@@ -52,6 +52,9 @@ class PluginFactory final : public IPluginFactory3 {
 // GetPluginFactory's work: the module's one factory, created on first use; every later call adds
 // a reference to it.
 IPluginFactory* AcquireFactory();
+// The operating system's handle of the module this code is linked into (its HMODULE on Windows,
+// where windows are registered with it); null elsewhere.
+void* ModuleHandle();
 // Runs `build` under the process-wide instance-creation lock.
 IAudioProcessor* CreateUnderLock(IAudioProcessor* (*build)());
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/plugin/plug_vst3.h"
+#include "platform/vst3/factory.h"
 #include "platform/vst3/interfaces.h"
 
 #include "travesty/audio_processor.h"
@@ -19,6 +20,10 @@
 #include "travesty/host.h"
 #include "travesty/unit.h"
 #include "travesty/view.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace qm::vst3 {
 namespace {
@@ -421,6 +426,12 @@ TEST(Abi, PlugInFunctionsThroughTheCTables) {
 
   EXPECT_EQ(0u, plug->release());
 }
+
+#if defined(_WIN32)
+TEST(Module, HandleIsThatOfTheModuleHoldingTheCode) {
+  EXPECT_EQ(static_cast<void*>(GetModuleHandleA(nullptr)), ModuleHandle());  // linked into this program
+}
+#endif
 
 }  // namespace
 }  // namespace qm::vst3
