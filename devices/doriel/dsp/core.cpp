@@ -23,6 +23,11 @@ double MatrixGainTarget(double levelDb) { return levelDb > kMatrixGainFloorDb ? 
 
 Stereo Clip(Stereo x, const dsp::TanhKnee& clip) { return Stereo(clip(x[0]), clip(x[1])); }
 
+// A glide that its next step would leave where it is.
+bool AtRest(const dsp::Glide<double>& glide, double target, double share) {
+  return glide.value + share * (target - glide.value) == glide.value;
+}
+
 }  // namespace
 
 void Core::Init() {
@@ -134,10 +139,27 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   }
 }
 
-// The glides, the control set and the matrix.
+// The glides, the control set and the matrix. Once every glide rests on its target (and the
+// threshold with it), a chunk's controls are one record.
 void Core::RunControls(int frames) {
   const Params p = params;
   const RateConstants r = mRate;
+  const double makeupTarget = p.p_man > 0.5 ? p.p_gain : mAutoMakeupDb;
+  // Left/right that stays so for the whole chunk: the matrix is the identity.
+  mLeftRight = mMsAmount.value == 0 && Nearest(p.p_ms) == 0;
+  const bool atRest = !mSourcesMoved && mThreshold.value == mThresholdSeen && AtRest(mThreshold, p.p_thresh, r.share50) &&
+                      AtRest(mSideThreshold, p.p_sth, r.share50) && AtRest(mLink, mControls.linkTarget, r.share50) &&
+                      AtRest(mTilt, p.p_tilt, r.share50) && AtRest(mMakeup, makeupTarget, r.share50) &&
+                      AtRest(mCompIn, p.p_in, r.share125) && AtRest(mMsAmount, mControls.msTarget, r.share125);
+  if (atRest) {
+    const double ms = mMsAmount.value;
+    const FrameControls f{Stereo(mThresholdEffDb, mThresholdEffDb + ms * mSideThreshold.value), mLink.value,
+                          mTilt.value, mMakeup.value, mCompIn.value, ms, mMatrix.Update(ms, mCalGain)};
+    mFrameControls[0] = f;
+    mControlsStride = 0;
+    return;
+  }
+  mControlsStride = 1;
   for (int i = 0; i < frames; ++i) {
     const double thresholdDb = mThreshold.Step(p.p_thresh, r.share50);
     if (mSourcesMoved || !(thresholdDb == mThresholdSeen)) UpdateControls(thresholdDb);
@@ -159,7 +181,9 @@ void Core::RunInput(const double* left, const double* right, int frames, int flu
   const RateConstants r = mRate;
   const int thrust = mControls.thrustIndex;
   for (int i = 0; i < frames; ++i) {
-    const Stereo x = Clip(mFrameControls[i].rotation.Encode(left[i], right[i], mCalGain), kInputClip);
+    const Stereo x = Clip(mLeftRight ? Stereo(left[i], right[i]) * mCalGain
+                                     : Controls(i).rotation.Encode(left[i], right[i], mCalGain),
+                          kInputClip);
     const Stereo loud = mLoud.Process(x, r.loud);
     const Stereo medium = mMedium.Process(x, r.medium);
     mSignals[i].input = x;
@@ -182,7 +206,7 @@ void Core::RunInput(const double* left, const double* right, int frames, int flu
   Detector detector = mDetector;
   StereoLink linkStage = mLinkStage;
   for (int i = 0; i < frames; ++i) {
-    const FrameControls& f = mFrameControls[i];
+    const FrameControls& f = Controls(i);
     FrameSignals& s = mSignals[i];
     const Stereo power = 2.0 * (s.detector * s.detector);
     const DetectorOutput detected =
@@ -214,7 +238,7 @@ void Core::RunGainCell(int frames) {
   const ControlSet c = mControls;
   const double mixTarget = 0.01 * params.p_mix;
   for (int i = 0; i < frames; ++i) {
-    const FrameControls& f = mFrameControls[i];
+    const FrameControls& f = Controls(i);
     FrameSignals& s = mSignals[i];
     const double mix = mMix.Step(mixTarget, mRate.share50);
     const Stereo wet = GainCell(s.input, s.reductionDb, {f.compIn, f.makeupDb, c.h2Amount, kCubicPerDb * c.analogOn});
@@ -227,8 +251,10 @@ void Core::RunOutput(const double* left, const double* right, double* __restrict
                      int frames, int flushAt) {
   const ControlSet c = mControls;
   const RateConstants r = mRate;
+  const bool leftRight = mLeftRight;
+  const bool inCircuit = mBypass.value == 0 && params.p_byp == 0;
   for (int i = 0; i < frames; ++i) {
-    const FrameControls& f = mFrameControls[i];
+    const FrameControls& f = Controls(i);
     const Stereo s = mSignals[i].processed;
     const Stereo colour = mColour.Process(s, r.colour);
     const Stereo u = s + c.analogGate * colour + c.noiseAmp * mNoise.Next();
@@ -239,7 +265,15 @@ void Core::RunOutput(const double* left, const double* right, double* __restrict
     }
     const double midGain = mMidGain.Step(mMidGainTarget, r.share50);
     const double sideGain = mSideGain.Step(mSideGainTarget, r.share50);
-    const Stereo o = f.rotation.Decode(y, Stereo(1 + f.msAmount * (midGain - 1), 1 + f.msAmount * (sideGain - 1)));
+    // Settled in left/right the matrix only removes the calibration, and at rest out of bypass
+    // the crossfade passes the processed signal: both give the same numbers as the full forms.
+    const Stereo o = leftRight ? y * f.rotation.outScale
+                               : f.rotation.Decode(y, Stereo(1 + f.msAmount * (midGain - 1), 1 + f.msAmount * (sideGain - 1)));
+    if (inCircuit) {
+      outLeft[i] = o[0];
+      outRight[i] = o[1];
+      continue;
+    }
     const double bypass = mBypass.Step(params.p_byp, r.share125);
     outLeft[i] = o[0] + bypass * (left[i] - o[0]);
     outRight[i] = o[1] + bypass * (right[i] - o[1]);

@@ -100,6 +100,9 @@ class Core {
   NeedleBallistics mBallistics{};
 
   std::array<FrameControls, kChunk> mFrameControls{};
+  bool mLeftRight = false;  // the chunk is in left/right throughout
+  int mControlsStride = 1;  // 0 while the controls rest: every frame reads the first record
+  const FrameControls& Controls(int frame) const { return mFrameControls[frame * mControlsStride]; }
   std::array<FrameSignals, kChunk> mSignals{};
   StereoMatrix mMatrix;
   ThrustFilter mLoud, mMedium;
