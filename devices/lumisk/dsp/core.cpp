@@ -85,7 +85,9 @@ void Core::Reset() {
   params = kept;
   mCurves = &SaturationCurves::Shared();
   static const shortmath::FixedPower photoPower(OpticalCell::kPhotoExponent);
+  static const shortmath::TanhTable tanh;
   mPhotoPower = &photoPower;
+  mTanh = &tanh;
 }
 
 void Core::FillTables() {
@@ -186,7 +188,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
   const double kEnvelope = mDetector.kEnvelope;
 
   const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
-  mDirect.Rectify(direct.slope * cellGains + direct.offset, kEnvelope);
+  mDirect.Rectify(direct.slope * cellGains + direct.offset, kEnvelope, *mTanh);
   mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
@@ -202,7 +204,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
     // Linked, each cell hears the louder of both strips.
     const DetectorPair::Linear cross =
         mCross.Prepare(crossInput * crossDrives, crossLimits, crossEmphasis, sideGains, mDetector);
-    mCross.Rectify(cross.slope * cellGains + cross.offset, kEnvelope);
+    mCross.Rectify(cross.slope * cellGains + cross.offset, kEnvelope, *mTanh);
     drive = dsp::Max(drive, mCross.Envelope());
   }
   mCross.Filter(crossInput * (cellGains + crossLimits) * crossDrives, crossEmphasis, mDetector);

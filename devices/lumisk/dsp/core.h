@@ -87,6 +87,7 @@ class Core {
 
   const SaturationCurves* mCurves = nullptr;
   const shortmath::FixedPower* mPhotoPower = nullptr;
+  const shortmath::TanhTable* mTanh = nullptr;
   bool mTablesReady = false;
   RateSetup mRate;
   DetectorCoefficients mDetector;

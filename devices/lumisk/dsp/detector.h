@@ -66,10 +66,10 @@ class DetectorPair {
 
   // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower, for
   // the rectifier input v (what the chain heard times its drive gain).
-  void Rectify(Stereo v, double kEnvelope) {
-    const Stereo bent = dsp::PerLane(v, [](double x) {
+  void Rectify(Stereo v, double kEnvelope, const shortmath::TanhTable& tanh) {
+    const Stereo bent = dsp::PerLane(v, [&tanh](double x) {
       const double a = std::fabs(x);
-      return a > kKneeFloor ? shortmath::TanhOfMagnitude(a) : a;
+      return a > kKneeFloor ? tanh(a) : a;
     });
     mEnvelope.Step(bent * kRectifierOut, kEnvelope);
   }

@@ -113,4 +113,36 @@ inline double TanhOfMagnitude(double x) {
   return e / (e + 2.0);
 }
 
+// tanh |x| from 128 Taylor polynomials of degree 12 on [0, 8), one for each 1/16 about its middle
+// (the first about 0, so that small arguments keep their relative accuracy): an index, a load and
+// a polynomial instead of an exponential and a division. Beyond 8 it takes the exponential form.
+class TanhTable {
+ public:
+  TanhTable();
+
+  double operator()(double x) const {
+    const double a = std::fabs(x);
+    if (!(a < kEnd)) return TanhOfMagnitude(a);
+    const Segment& s = mSegments[static_cast<int>(a * kPerUnit)];
+    const double d = a - s.centre;
+    const double d2 = d * d;
+    const double d4 = d2 * d2;
+    const double d8 = d4 * d4;
+    const double* c = s.c;
+    const double low = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * d2) + ((c[4] + c[5] * d) + (c[6] + c[7] * d) * d2) * d4;
+    const double high = ((c[8] + c[9] * d) + (c[10] + c[11] * d) * d2) + c[12] * d4;
+    return low + high * d8;
+  }
+
+  static constexpr double kEnd = 8.0;
+  static constexpr double kPerUnit = 16.0;
+
+ private:
+  struct Segment {
+    double centre;
+    double c[13];
+  };
+  std::array<Segment, 128> mSegments;
+};
+
 }  // namespace qm::lumisk::shortmath

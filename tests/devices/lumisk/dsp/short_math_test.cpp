@@ -25,6 +25,7 @@ double WorstRelativeError(const std::function<double(double)>& f, const std::fun
 
 TEST(ShortMath, AgreesWithTheStandardLibraryToAFewUnitsInTheLastPlace) {
   const FixedPower power(0.41737880925141424);
+  const TanhTable tanhTable;
   struct Case {
     const char* name;
     std::function<double(double)> f, want;
@@ -47,6 +48,10 @@ TEST(ShortMath, AgreesWithTheStandardLibraryToAFewUnitsInTheLastPlace) {
        30.0, false, 1e-14},
       {"tanh near 0", [](double x) { return TanhOfMagnitude(x); }, [](double x) { return std::tanh(x); }, 1e-9, 0.1,
        true, 1e-14},
+      {"tanh table", [&](double x) { return tanhTable(x); }, [](double x) { return std::tanh(std::fabs(x)); }, -30.0,
+       30.0, false, 1e-15},
+      {"tanh table near 0", [&](double x) { return tanhTable(x); }, [](double x) { return std::tanh(x); }, 1e-9, 0.5,
+       true, 1e-15},
       {"expm1", [](double x) { return Expm1(x); }, [](double x) { return std::expm1(x); }, -1.0, 1.0, false, 2e-14},
   };
   for (const Case& c : cases) {
