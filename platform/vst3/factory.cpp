@@ -7,10 +7,6 @@
 
 #include "platform/vst3/text16.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 namespace qm::vst3 {
 
 namespace {
@@ -112,17 +108,6 @@ IPluginFactory* AcquireFactory() {
   else
     gFactory = new (std::nothrow) PluginFactory(ModuleClass());
   return gFactory;
-}
-
-void* ModuleHandle() {
-#if defined(_WIN32)
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ModuleHandle), &module);
-  return module;
-#else
-  return nullptr;
-#endif
 }
 
 IAudioProcessor* CreateUnderLock(IAudioProcessor* (*build)()) {
