@@ -31,17 +31,19 @@ GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldLeve
     if (excessDb > 0.0) return {dsp::Exp(g / (s.attackSeconds * dsp::DbToGain(-excessDb))), false};
     return {s.attackGrowth, false};
   }
+  // Just after a peak (within the margin), the release runs fast once the held target has dropped
+  // below R or the level has gone quiet.
   const bool nearPeak = rp > mPeakDb - mMarginDb;
-  const double heldTargetDb = s.curve.At(heldLevelDb).reductionDb;
-  const bool peakOver = heldTargetDb < rp - kReleaseDropDb || quietCount > c.quietSubSamples;
+  const bool peakOver = nearPeak && (quietCount > c.quietSubSamples ||
+                                     s.curve.At(heldLevelDb).reductionDb < rp - kReleaseDropDb);
   if (s.opto) {
     double tau = (0.88 + 0.5 * mMemory) * s.memorySeconds;
     double growth = dsp::Exp(g / tau);
-    if (tau > 0.002 && nearPeak && peakOver) tau = 0.002, growth = c.growth2ms;
+    if (tau > 0.002 && peakOver) tau = 0.002, growth = c.growth2ms;
     if (s.britishMode) tau *= 0.5, growth = dsp::Exp(g / tau);
     return {growth, false};
   }
-  if (!nearPeak || !peakOver) {
+  if (!peakOver) {
     if (rp > mPeakDb && holdCount > c.fastHoldSubSamples) return {s.releaseSeconds > 0.003 ? c.growth3ms : s.releaseGrowth, false};
     if (mReleaseCount < s.releaseHoldSubSamples) return {c.growthHold, false};
     return {s.releaseGrowth, false};
