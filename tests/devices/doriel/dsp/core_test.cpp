@@ -113,7 +113,7 @@ TEST(DorielParams, NameTableReachesEveryParameterInRecordOrder) {
   EXPECT_STREQ(kDspParamNames[27], "p_thresh");
 }
 
-// Output level of a settled 1 kHz sine on both inputs, as the unit's calibration sheet gives it.
+// Output level of a settled 1 kHz sine on both inputs: the figures the device is voiced to.
 TEST(DorielCore, SettledSineLevelsMatchTheCalibrationFigures) {
   struct Case {
     double thresholdDb, inputDbfs, outputDbfs;
