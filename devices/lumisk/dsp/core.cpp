@@ -194,6 +194,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
     const Stereo envelope = mDirect.Envelope();
     mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
     mCellB.conductance = mCellA.conductance;
+    mCellB.gain = mCellA.gain;
     return cellGains;
   }
 

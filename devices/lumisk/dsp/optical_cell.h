@@ -22,7 +22,9 @@ struct OpticalCell {
   double conductance = kDarkConductance;
   double memoryTarget = 0.0;
 
-  double Gain() const { return 1.0 / (1.0 + conductance); }
+  double gain = 1.0 / (1.0 + kDarkConductance);
+
+  double Gain() const { return gain; }
 
   // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
   [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k,
@@ -30,7 +32,7 @@ struct OpticalCell {
     // Below the drive floor the panel light would underflow.
     // -40 / sqrt(drive) as sqrt(drive) times -40 / drive: the root and the quotient overlap.
     const double lightTarget = drive > kDriveFloor ? shortmath::Exp(std::sqrt(drive) * (-40.0 / drive)) : 0.0;
-    light = light + k.kPanel * (lightTarget - light);
+    light = light * k.panelKeep + k.kPanel * lightTarget;  // the glide, with the new light on a short path
     if (!(light > kLightFloor)) light = 0.0;
     const double photo = light > 0.0 ? kPhotoGain * photoPower(light) : 0.0;
     const double target = photo + kDarkConductance;
@@ -56,6 +58,7 @@ struct OpticalCell {
     const double slowCoefficient = slowTarget > slow ? slowAttack : slowRelease;
     slow = slow + slowCoefficient * (slowTarget - slow);
     conductance = slow + fast;
+    gain = 1.0 / ((1.0 + slow) + fast);  // the next sub-sample's gain, as early as it can be had
 
     if (refreshMemory) {
       const double held = shortmath::Log(1.0 + conductance) * k.memoryScale;

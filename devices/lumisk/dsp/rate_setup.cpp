@@ -82,6 +82,7 @@ void RateSetup::Compute(double sampleRate) {
 
   slowReleaseExponent = 4.225505565995538 * t2;
   slowReleaseDecay = std::exp(-slowReleaseExponent);
+  panelKeep = 1.0 - kPanel;
 }
 
 }  // namespace qm::lumisk

@@ -48,6 +48,7 @@ struct RateSetup {
   // The slow release's rate per sub-sample and its decay, kept apart from the rest in the state.
   double slowReleaseExponent = 0.0;
   double slowReleaseDecay = 0.0;
+  double panelKeep = 1.0;  // 1 - kPanel
 
   static constexpr int kLength = 40;  // values up to dcA2, in this order in the engine's record
   static const double RateSetup::* const kRecord[kLength];
