@@ -195,7 +195,8 @@ void Core::RunInput(const double* left, const double* right, int frames, int flu
   }
 }
 
-// Detector and link, and the activity lamp.
+// Detector and link, and the activity lamp. Flattened so that the logarithms are inlined: a call
+// would spill every live lane.
 [[gnu::flatten]] void Core::RunDetector(double* __restrict lamp, int frames, int flushAt) {
   const Params p = params;
   const ControlSet c = mControls;
