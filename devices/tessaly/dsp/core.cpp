@@ -36,18 +36,12 @@ void Section::Reset() {
   needle.Clear();
 }
 
-void Section::FlushFront(double floor) {
-  sideChain.FlushBelow(floor);
-  preSaturator.FlushBelow(floor);
-}
-
 void Section::FlushBallistics(double floor) {
   ballistics.envelopeDb = dsp::FlushBelow(ballistics.envelopeDb, floor);
   ballistics.memoryDb = dsp::FlushBelow(ballistics.memoryDb, floor);
 }
 
 void Section::FlushBack(double floor) {
-  gainStage.FlushBelow(floor);
   postSaturator.FlushBelow(floor);
   tone.FlushBelow(floor);
   needle.position = dsp::FlushBelow(needle.position, floor);
@@ -123,6 +117,11 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   if (settled)
     for (Section& sec : mSections)
       sec.saturation.Update(sec.controls.odd.value, TaperedHeadroom(), sec.controls.even.value);
+  SideChain& chainA = mSections[0].sideChain;
+  SideChain& chainB = mSections[1].sideChain;
+  const bool lanes = SideChainLanes::Apply(chainA, chainB);
+  SideChainLanes chains;
+  if (lanes) chains.Load(chainA, chainB);
   for (int n = 0; n < frames; ++n) {
     if (!settled) {
       mGlobals.StepFront(call.globals, k);
@@ -156,17 +155,35 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
         }
       }
       cv.signal[s][n] = signal[s];
-      magnitude[s] = std::fabs(sec.sideChain.Process(signal[s], cv.listen[s][n]));
+    }
+    if (lanes) {
+      Stereo listen;
+      const Stereo detected = chains.Process(Stereo(signal[0], signal[1]), chainA, listen);
+      cv.listen[0][n] = listen.Left();
+      cv.listen[1][n] = listen.Right();
+      magnitude[0] = std::fabs(detected.Left());
+      magnitude[1] = std::fabs(detected.Right());
+    } else {
+      magnitude[0] = std::fabs(chainA.Process(signal[0], cv.listen[0][n]));
+      magnitude[1] = std::fabs(chainB.Process(signal[1], cv.listen[1][n]));
     }
     // In ST both detectors hear the louder side chain.
     if (mSwitch.Linked()) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
     cv.magnitude[0][n] = magnitude[0];
     cv.magnitude[1][n] = magnitude[1];
 
-    if (FlushesAfter(n, firstFlush))
+    if (FlushesAfter(n, firstFlush)) {
       for (int s = 0; s < 2; ++s)
-        if (cv.silent[s][n]) mSections[s].FlushFront(kFlushFloor);
+        if (cv.silent[s][n]) mSections[s].preSaturator.FlushBelow(kFlushFloor);
+      if (lanes) {
+        chains.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
+      } else {
+        if (cv.silent[0][n]) chainA.FlushBelow(kFlushFloor);
+        if (cv.silent[1][n]) chainB.FlushBelow(kFlushFloor);
+      }
+    }
   }
+  if (lanes) chains.Store(chainA, chainB);
   cv.after = mSwitch.committed;
 }
 
@@ -289,6 +306,11 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   bool toneIdle[2];
   for (int s = 0; s < 2; ++s)
     toneIdle[s] = settled && mSections[s].tone.Idle(mSections[s].controls.tone.value);
+  // Settled and off, the bypass crossfade leaves the processed signal as it is.
+  const bool bypassOff = settled && mGlobals.bypass.value == 0.0;
+  const bool lanes = GainStageLanes::Apply(a.gainStage, b.gainStage);
+  GainStageLanes gainStages;
+  if (lanes) gainStages.Load(a.gainStage, b.gainStage);
   for (int n = 0; n < frames; ++n) {
     if (!settled) {
       mGlobals.StepBack(call.globals, k);
@@ -310,10 +332,23 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
     gain[1] = reductionDb[1] == reductionDb[0] && makeupDb[1] == makeupDb[0]
                   ? gain[0]
                   : AmplifierGain(makeupDb[1] + reductionDb[1]);
+    if (lanes) {
+      const Stereo v = gainStages.Process(Stereo(cv.signal[0][n], cv.signal[1][n]), Stereo(gain[0], gain[1]),
+                                          Stereo(reductionDb[0], reductionDb[1]),
+                                          Stereo(a.controls.compIn.value, b.controls.compIn.value),
+                                          Stereo(a.controls.mix.value, b.controls.mix.value), a.gainStage);
+      signal[0] = v.Left();
+      signal[1] = v.Right();
+    } else {
+      for (int s = 0; s < 2; ++s) {
+        const SectionControls& c = mSections[s].controls;
+        signal[s] = mSections[s].gainStage.Process(cv.signal[s][n], gain[s], reductionDb[s], c.compIn.value,
+                                                   c.mix.value);
+      }
+    }
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      double v = sec.gainStage.Process(cv.signal[s][n], gain[s], reductionDb[s], sec.controls.compIn.value,
-                                       sec.controls.mix.value);
+      double v = signal[s];
       const double amount = cv.saturationAmount[s][n];
       if (amount > kSaturatorAwake) {
         const SaturationCurve curve{.clipLevel = cv.clipLevel[s][n],
@@ -353,18 +388,26 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
     outL = outL * cv.fade[n] * outputGain;
     outR = outR * cv.fade[n] * outputGain;
     const double bypass = mGlobals.bypass.value;
-    outputs[0][n] = outL + bypass * (left[n] - outL);
-    outputs[1][n] = outR + bypass * (right[n] - outR);
+    outputs[0][n] = bypassOff ? outL : outL + bypass * (left[n] - outL);
+    outputs[1][n] = bypassOff ? outR : outR + bypass * (right[n] - outR);
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
       sec.needle.Step(std::min(reductionDb[s], 0.0) * sec.controls.compIn.value, kNeedle, call.invRate);
       outputs[2 + s][n] = sec.needle.position;
     }
 
-    if (FlushesAfter(n, firstFlush))
+    if (FlushesAfter(n, firstFlush)) {
       for (int s = 0; s < 2; ++s)
         if (cv.silent[s][n]) mSections[s].FlushBack(kFlushFloor);
+      if (lanes) {
+        gainStages.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
+      } else {
+        for (int s = 0; s < 2; ++s)
+          if (cv.silent[s][n]) mSections[s].gainStage.FlushBelow(kFlushFloor);
+      }
+    }
   }
+  if (lanes) gainStages.Store(a.gainStage, b.gainStage);
 }
 
 namespace {

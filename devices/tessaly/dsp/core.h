@@ -45,8 +45,8 @@ struct Section {
   dsp::MassSpringNeedle needle;
 
   void Reset();
-  // Decayed histories to exact zeros, by the pass that owns them.
-  void FlushFront(double floor);
+  // Decayed histories to exact zeros, by the pass that owns them (the side chains and gain
+  // stages are flushed by their passes).
   void FlushBallistics(double floor);
   void FlushBack(double floor);
 };

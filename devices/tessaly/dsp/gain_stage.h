@@ -3,6 +3,7 @@
 // feed-through of the control signal, a sub-sonic high-pass and a very gentle low shelf after it,
 // and the blend with the section signal for "Comp In" and "Mix".
 
+#include "devices/tessaly/dsp/lanes.h"
 #include "devices/tessaly/dsp/side_chain.h"
 #include "framework/dsp/fast_math.h"
 #include "framework/dsp/iir.h"
@@ -36,6 +37,35 @@ class GainStage {
 
  private:
   void Design(double sampleRate);
+};
+
+// Both sections' gain stages as one, while their filters are the same (they are designed from the
+// sample rate alone).
+struct GainStageLanes {
+  dsp::BiquadTdf2<Stereo> highPassFilter, lowShelfFilter;
+
+  static bool Apply(const GainStage& a, const GainStage& b) {
+    return SameDesign(a.highPass, b.highPass) && SameDesign(a.lowShelf, b.lowShelf);
+  }
+  void Load(const GainStage& a, const GainStage& b) {
+    ToLanes(a.highPassFilter, b.highPassFilter, highPassFilter);
+    ToLanes(a.lowShelfFilter, b.lowShelfFilter, lowShelfFilter);
+  }
+  void Store(GainStage& a, GainStage& b) const {
+    FromLanes(highPassFilter, a.highPassFilter, b.highPassFilter);
+    FromLanes(lowShelfFilter, a.lowShelfFilter, b.lowShelfFilter);
+  }
+  // As GainStage::Process, lane by lane; `design` holds the coefficients both share.
+  Stereo Process(Stereo s, Stereo gain, Stereo reductionDb, Stereo compIn, Stereo mix,
+                 const GainStage& design) {
+    const Stereo v = s * gain - Stereo(6.9e-06) * reductionDb;
+    const Stereo q = lowShelfFilter.Process(highPassFilter.Process(v, design.highPass), design.lowShelf);
+    return s + (q - s) * compIn * mix;
+  }
+  void FlushBelow(double floor, bool laneA, bool laneB) {
+    FlushLanes(highPassFilter, laneA, laneB, floor);
+    FlushLanes(lowShelfFilter, laneA, laneB, floor);
+  }
 };
 
 }  // namespace qm::tessaly

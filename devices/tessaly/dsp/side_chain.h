@@ -3,6 +3,7 @@
 // the section signal. The detector hears the whole cascade; side-chain listen hears the first
 // three filters.
 
+#include "devices/tessaly/dsp/lanes.h"
 #include "devices/tessaly/dsp/params.h"
 #include "framework/dsp/iir.h"
 
@@ -30,6 +31,43 @@ class SideChain {
   double lastHighPassHz = -1.0, lastPeakHz = -1.0, lastPeakDb = -99.0, lastLowPassHz = -1.0;
   dsp::BiquadCoefficients highPass = kPassThrough, peak = kPassThrough, lowPass = kPassThrough;
   dsp::BiquadTdf2<> highPass1, peak1, lowPass1, highPass2, peak2, lowPass2;
+};
+
+// Both sections' side chains as one, while their filters are the same.
+struct SideChainLanes {
+  dsp::IirTdf2<2, Stereo> highPass1, peak1, lowPass1, highPass2, peak2, lowPass2;
+
+  static bool Apply(const SideChain& a, const SideChain& b) {
+    return SameDesign(a.highPass, b.highPass) && SameDesign(a.peak, b.peak) &&
+           SameDesign(a.lowPass, b.lowPass);
+  }
+  void Load(const SideChain& a, const SideChain& b) {
+    ToLanes(a.highPass1, b.highPass1, highPass1);
+    ToLanes(a.peak1, b.peak1, peak1);
+    ToLanes(a.lowPass1, b.lowPass1, lowPass1);
+    ToLanes(a.highPass2, b.highPass2, highPass2);
+    ToLanes(a.peak2, b.peak2, peak2);
+    ToLanes(a.lowPass2, b.lowPass2, lowPass2);
+  }
+  void Store(SideChain& a, SideChain& b) const {
+    FromLanes(highPass1, a.highPass1, b.highPass1);
+    FromLanes(peak1, a.peak1, b.peak1);
+    FromLanes(lowPass1, a.lowPass1, b.lowPass1);
+    FromLanes(highPass2, a.highPass2, b.highPass2);
+    FromLanes(peak2, a.peak2, b.peak2);
+    FromLanes(lowPass2, a.lowPass2, b.lowPass2);
+  }
+  // `design` holds the coefficients both share.
+  Stereo Process(Stereo x, const SideChain& design, Stereo& listen) {
+    listen =
+        lowPass1.Process(peak1.Process(highPass1.Process(x, design.highPass), design.peak), design.lowPass);
+    return lowPass2.Process(peak2.Process(highPass2.Process(listen, design.highPass), design.peak),
+                            design.lowPass);
+  }
+  void FlushBelow(double floor, bool laneA, bool laneB) {
+    for (auto* f : {&highPass1, &peak1, &lowPass1, &highPass2, &peak2, &lowPass2})
+      FlushLanes(*f, laneA, laneB, floor);
+  }
 };
 
 }  // namespace qm::tessaly

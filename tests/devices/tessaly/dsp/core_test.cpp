@@ -194,6 +194,106 @@ TEST(TessalyCore, SettledSineLevelsAtTheDefaults) {
   }
 }
 
+// The host's range of every DSP parameter, in slot order.
+struct Range {
+  double low, high;
+};
+const Range kSectionRanges[kSectionParamCount] = {
+    {-20, 20}, {-20, 20}, {0, 1}, {0, 5},    {0, 1},      {0, 5},    {0, 1},
+    {0, 6},    {0, 100},  {0, 1}, {10, 500}, {150, 5000}, {-12, 12}, {1000, 20000},
+    {0, 1},    {0, 1},    {0, 1}, {0, 100},  {0, 100},    {0, 100},  {-10, 10}};
+const Range kGlobalRanges[] = {{0, 2},    {-100, 100}, {0, 150}, {-12, 12}, {-20, 20},
+                               {-20, 20}, {0, 1},      {0, 2},   {0, 1}};
+
+Range RangeOf(int slot) {
+  return slot < 2 * kSectionParamCount ? kSectionRanges[slot % kSectionParamCount]
+                                       : kGlobalRanges[slot - 2 * kSectionParamCount];
+}
+
+bool AllFinite(const Outputs& o) {
+  for (const auto& channel : o.out)
+    for (double x : channel)
+      if (!std::isfinite(x)) return false;
+  return true;
+}
+
+// Every parameter jumps to a random value, in its range or up to half the range beyond it, at
+// every block of random length; the core stays finite at every rate, and once the parameters are
+// back at their defaults it sounds as a fresh core does.
+TEST(TessalyCore, StaysFiniteUnderJumpsAndRecovers) {
+  std::mt19937 random(7);
+  for (double rate : {8000.0, 22050.0, 48000.0, 96000.0, 192000.0, 384000.0}) {
+    SCOPED_TRACE(rate);
+    Core core;
+    core.Init();
+    std::vector<double> left, right;
+    Programme(rate, static_cast<int>(rate * 2), left, right, 2.0);
+    for (int offset = 0; offset + 1024 < static_cast<int>(left.size());) {
+      for (int slot = 0; slot < kNumDspParams; ++slot) {
+        const Range r = RangeOf(slot);
+        const double span = r.high - r.low;
+        ParamSlot(core.params, slot) =
+            std::uniform_real_distribution<double>(r.low - span / 2, r.high + span / 2)(random);
+      }
+      const int n = std::uniform_int_distribution<int>(1, 1024)(random);
+      const std::vector<double> l(left.begin() + offset, left.begin() + offset + n);
+      const std::vector<double> r(right.begin() + offset, right.begin() + offset + n);
+      ASSERT_TRUE(AllFinite(Outputs::Of(core, l, r, rate, n)));
+      offset += n;
+    }
+    core.params = Params{};
+    Core fresh;
+    fresh.Init();
+    Outputs::Of(core, left, right, rate);
+    Outputs::Of(fresh, left, right, rate);
+    const Outputs settled = Outputs::Of(core, left, right, rate),
+                  reference = Outputs::Of(fresh, left, right, rate);
+    ASSERT_TRUE(AllFinite(settled));
+    for (int channel = 0; channel < 2; ++channel)
+      EXPECT_NEAR(SineLevelDb(settled.out[channel], 0), SineLevelDb(reference.out[channel], 0), 0.1);
+  }
+}
+
+// After the signal stops, every captured value settles from one block to the next in the way the
+// host's silence test compares them (relative 1e-6, or an exception), the outputs fall below 1e-10,
+// and the slow levels pass -700 dB. The blocks are not a multiple of 64 frames long. The slowest
+// value is the gain-reduction memory, which recovers with its 5.1 s time constant.
+TEST(TessalyCore, CaptureSettlesInSilence) {
+  constexpr double kRate = 48000.0;
+  constexpr int kFrames = 500;
+  Core core;
+  core.Init();
+  std::vector<double> left, right;
+  Programme(kRate, 24000, left, right);
+  Outputs::Of(core, left, right, kRate, kFrames);
+  const std::vector<double> silence(kFrames, 0.0);
+  std::vector<double> previous = Capture(core);
+  double settledAfter = -1.0;
+  bool counterMoved = false;
+  for (int block = 1; block * kFrames < 120 * kRate && settledAfter < 0.0; ++block) {
+    const Outputs o = Outputs::Of(core, silence, silence, kRate, kFrames);
+    const std::vector<double> now = Capture(core);
+    counterMoved = counterMoved || now[1] != previous[1];
+    bool settled = true;
+    for (int i = 0; i < Core::kSleepStateLength && settled; ++i) {
+      bool exempt = false;
+      for (const SleepException* e = kSleepExceptions; e->index >= 0; ++e)
+        exempt = exempt || (e->index == i && now[i] <= e->threshold);
+      settled = exempt || std::fabs(now[i] - previous[i]) <= 1e-6 * std::max(std::fabs(now[i]), 1.0);
+    }
+    double peak = 0.0;
+    for (int c = 0; c < 2; ++c)
+      for (double x : o.out[c]) peak = std::max(peak, std::fabs(x));
+    if (settled && peak < 1e-10) settledAfter = block * kFrames / kRate;
+    previous = now;
+  }
+  EXPECT_TRUE(counterMoved);
+  EXPECT_GT(settledAfter, 7.0);
+  EXPECT_LT(settledAfter, 120.0);
+  EXPECT_LE(previous[309], -700.0);
+  EXPECT_LE(previous[454], -700.0);
+}
+
 TEST(TessalyCore, CaptureAfterInitIsTheResetState) {
   Core core;
   core.Init();

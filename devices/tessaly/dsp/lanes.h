@@ -1,0 +1,41 @@
+#pragma once
+// The two sections as the two lanes of one value. Where both sections' filters have the same
+// design, a chunk runs them as one filter over `Stereo` samples: the states move into the lanes
+// before the chunk and back after it, and each lane computes exactly what its own filter would.
+
+#include "framework/dsp/glide.h"
+#include "framework/dsp/iir.h"
+#include "framework/dsp/stereo.h"
+
+namespace qm::tessaly {
+
+using dsp::Stereo;
+
+template <int N>
+bool SameDesign(const dsp::IirCoefficients<N>& a, const dsp::IirCoefficients<N>& b) {
+  return a.b == b.b && a.a == b.a;
+}
+
+template <int N>
+void ToLanes(const dsp::IirTdf2<N>& a, const dsp::IirTdf2<N>& b, dsp::IirTdf2<N, Stereo>& lanes) {
+  for (int k = 0; k < N; ++k) lanes.s[k] = Stereo(a.s[k], b.s[k]);
+}
+
+template <int N>
+void FromLanes(const dsp::IirTdf2<N, Stereo>& lanes, dsp::IirTdf2<N>& a, dsp::IirTdf2<N>& b) {
+  for (int k = 0; k < N; ++k) {
+    a.s[k] = lanes.s[k].Left();
+    b.s[k] = lanes.s[k].Right();
+  }
+}
+
+// Flushes the states of the lanes whose flag is set.
+template <int N>
+void FlushLanes(dsp::IirTdf2<N, Stereo>& lanes, bool laneA, bool laneB, double floor) {
+  for (Stereo& s : lanes.s) {
+    const double a = s.Left(), b = s.Right();
+    s = Stereo(laneA ? dsp::FlushBelow(a, floor) : a, laneB ? dsp::FlushBelow(b, floor) : b);
+  }
+}
+
+}  // namespace qm::tessaly
