@@ -43,7 +43,7 @@ inline double Log1pNearZero(double f) {
 }
 }  // namespace detail
 
-inline double Exp(double x) {
+[[gnu::always_inline]] inline double Exp(double x) {
   if (!(x < 709.782712893384)) return x != x ? x : std::numeric_limits<double>::infinity();
   if (x < -745.1332191019412) return 0.0;
   // x = (n / 128) ln 2 + r with n rounded to the nearest integer (by adding and removing 1.5 * 2^52;
@@ -62,7 +62,7 @@ inline double Exp(double x) {
   return m * detail::PowerOfTwo(e);
 }
 
-inline double Log(double x) {
+[[gnu::always_inline]] inline double Log(double x) {
   if (!(x > 0.0)) return x == 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   if (x == std::numeric_limits<double>::infinity()) return x;
   if (std::fabs(x - 1.0) < 0.015625) return detail::Log1pNearZero(x - 1.0);

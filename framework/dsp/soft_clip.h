@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "framework/dsp/fast_math.h"
+
 namespace qm::dsp {
 
 struct TanhKnee {
@@ -16,7 +18,7 @@ struct TanhKnee {
     const double magnitude = std::fabs(x);
     if (magnitude <= knee) return x;
     const double span = ceiling - knee;
-    const double bent = knee + span * std::tanh((magnitude - knee) / span);
+    const double bent = knee + span * Tanh((magnitude - knee) / span);
     return x < 0.0 ? -bent : bent;
   }
 };

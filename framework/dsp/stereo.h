@@ -2,6 +2,8 @@
 // Two lanes of one value: left and right (or mid and side) processed by the same instructions.
 // A block written over a sample type T works on `double` and on `Stereo` alike.
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace qm::dsp {
@@ -36,8 +38,23 @@ inline Stereo PerLane(Stereo x, F f) {
   return Stereo(f(x.v[0]), f(x.v[1]));
 }
 
-inline Stereo Abs(Stereo x) { return PerLane(x, [](double a) { return std::fabs(a); }); }
-inline Stereo Max(Stereo a, Stereo b) { return Stereo(a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]); }
-inline Stereo Min(Stereo a, Stereo b) { return Stereo(a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1]); }
+// Lane-wise comparisons and selections, in vector instructions (no lane-by-lane branches).
+inline Stereo Abs(Stereo x) {
+  using Bits = long long __attribute__((vector_size(16)));
+  const Bits magnitude = reinterpret_cast<Bits>(x.v) & Bits{0x7FFFFFFFFFFFFFFFll, 0x7FFFFFFFFFFFFFFFll};
+  return Stereo(reinterpret_cast<Stereo::Lanes>(magnitude));
+}
+inline Stereo Max(Stereo a, Stereo b) { return Stereo(a.v > b.v ? a.v : b.v); }
+inline Stereo Min(Stereo a, Stereo b) { return Stereo(a.v < b.v ? a.v : b.v); }
+inline Stereo Clamp(Stereo x, Stereo lo, Stereo hi) { return Min(Max(x, lo), hi); }
+// Per lane: `ifTrue` where a > b, else `ifFalse`.
+inline Stereo SelectGreater(Stereo a, Stereo b, Stereo ifTrue, Stereo ifFalse) {
+  return Stereo(a.v > b.v ? ifTrue.v : ifFalse.v);
+}
+inline bool AnyGreater(Stereo a, Stereo b) {
+  const auto mask = a.v > b.v;
+  return (mask[0] | mask[1]) != 0;
+}
+inline Stereo Sqrt(Stereo x) { return Stereo(_mm_sqrt_pd(x.v)); }
 
 }  // namespace qm::dsp

@@ -20,7 +20,6 @@ constexpr double kCubicCeiling = 5.445;
 constexpr double kCubicSoftness = 0.1;
 constexpr AsymmetricClipper kClipper{};
 
-Stereo Sqrt(Stereo x) { return PerLane(x, [](double v) { return std::sqrt(v); }); }
 double Sign(double x) { return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0); }
 
 }  // namespace

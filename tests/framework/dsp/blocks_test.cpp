@@ -79,6 +79,25 @@ TEST(Iir, StereoLanesAreIndependentCopies) {
   }
 }
 
+TEST(Stereo, LaneWiseSelectionsMatchTheScalarRules) {
+  const Stereo a(-2.5, 3.0), b(1.0, -4.0);
+  EXPECT_EQ(Abs(a).Left(), 2.5);
+  EXPECT_EQ(Abs(Stereo(-0.0, -7.0)).Right(), 7.0);
+  EXPECT_EQ(Max(a, b).Left(), 1.0);
+  EXPECT_EQ(Max(a, b).Right(), 3.0);
+  EXPECT_EQ(Min(a, b).Left(), -2.5);
+  EXPECT_EQ(Min(a, b).Right(), -4.0);
+  const Stereo c = Clamp(Stereo(5.0, -5.0), Stereo(-1.0), Stereo(1.0));
+  EXPECT_EQ(c.Left(), 1.0);
+  EXPECT_EQ(c.Right(), -1.0);
+  const Stereo s = SelectGreater(a, b, Stereo(10.0), Stereo(20.0));
+  EXPECT_EQ(s.Left(), 20.0);
+  EXPECT_EQ(s.Right(), 10.0);
+  EXPECT_TRUE(AnyGreater(a, b));
+  EXPECT_FALSE(AnyGreater(b, Stereo(3.0)));
+  EXPECT_EQ(Sqrt(Stereo(9.0, 2.25)).Right(), 1.5);
+}
+
 TEST(Halfband, OversamplingRoundTripPassesTheAudioBand) {
   // Up by two, down by two: a 1 kHz tone comes back at full level, delayed, with the image gone.
   HalfbandInterpolator<4> up;
