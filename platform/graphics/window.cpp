@@ -113,8 +113,25 @@ void PlatformWindow::Close() {
   mGraphics.onPlatformResize = nullptr;
 }
 
+void PlatformWindow::FrameTick() {
+  const double now = puglGetTime(World(mWorld));
+  mLastTick = now;
+  mGraphics.OnTimer(now);
+  if (mGraphics.NeedsRedraw()) puglPostRedisplay(View(mView));
+}
+
 void PlatformWindow::Process(double timeoutSeconds) {
-  if (mWorld) puglUpdate(World(mWorld), timeoutSeconds);
+  if (!mWorld) return;
+#ifndef _WIN32
+  // Pugl has no timers on X11 without the server's sync extension; the frame timer runs from
+  // here, which the host's run loop calls at least every frame period.
+  if (mView && puglGetTime(World(mWorld)) - mLastTick >= 1.0 / std::max(1, mGraphics.FPS()) * 0.9) FrameTick();
+#endif
+  puglUpdate(World(mWorld), timeoutSeconds);
+#ifndef _WIN32
+  // A frame drawn during the update goes to the server now, not with the next request.
+  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XFlush(display);
+#endif
 }
 
 int PlatformWindow::ConnectionFd() const {
@@ -143,7 +160,13 @@ void PlatformWindow::FlushDisplay() {
 uintptr_t PlatformWindow::NativeView() const { return mView ? puglGetNativeView(View(mView)) : 0; }
 
 void PlatformWindow::SetSize(int width, int height) {
-  if (mView) puglSetSize(View(mView), static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));
+  if (!mView) return;
+  puglSetSize(View(mView), static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));
+#ifndef _WIN32
+  // The GL drawable takes its size from the server: the resize must reach it before the next frame.
+  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XFlush(display);
+#endif
+  puglPostRedisplay(View(mView));
 }
 
 bool PlatformWindow::Enter() { return mView && puglEnterContext(View(mView)) == PUGL_SUCCESS; }
@@ -169,11 +192,12 @@ int PlatformWindow::HandleEvent(const void* raw) {
     case PUGL_EXPOSE:
       mGraphics.DrawFrame();
       break;
+    case PUGL_CONFIGURE:
+      // Presented again at the window's new size.
+      puglPostRedisplay(View(mView));
+      break;
     case PUGL_TIMER:
-      if (event->timer.id == kFrameTimer) {
-        mGraphics.OnTimer(puglGetTime(World(mWorld)));
-        if (mGraphics.NeedsRedraw()) puglPostRedisplay(View(mView));
-      }
+      if (event->timer.id == kFrameTimer) FrameTick();
       break;
     case PUGL_BUTTON_PRESS:
       if (event->button.button == 0)

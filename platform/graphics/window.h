@@ -55,11 +55,13 @@ class PlatformWindow {
   bool Enter();
   void Leave();
   void FlushDisplay();
+  void FrameTick();
 
   IGraphics& mGraphics;
   PuglWorldImpl* mWorld = nullptr;
   PuglViewImpl* mView = nullptr;
   bool mContextFailed = false;
+  double mLastTick = -1.0;
 };
 
 }  // namespace qm
