@@ -106,8 +106,8 @@ void Core::SetRate(double sampleRate) {
   mDetector.shelf = {{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}};
   mDetector.kEmphasis = k.kEmphasis;
   mDetector.kEnvelope = k.kEnvelope;
-  mAmp.biasChargeShare = k.kBiasCharge * 0.004522130046098379;
-  mAmp.kBiasLeak = k.kBiasLeak;
+  mAmp.biasChargeShare = Stereo(k.kBiasCharge * 0.004522130046098379);
+  mAmp.kBiasLeak = Stereo(k.kBiasLeak);
   mAmp.lowPass = {{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}};
   mAmp.dcBlocker = {{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}};
   mHighPassHzCache = -1e30;  // redesign the side-chain high-pass for the new rate

@@ -14,14 +14,17 @@ namespace qm::lumisk {
 using dsp::Stereo;
 
 struct OutputAmpCoefficients {
-  double biasChargeShare = 0.0;  // kBiasCharge times the charge gain
-  double kBiasLeak = 0.0;
+  Stereo biasChargeShare;  // kBiasCharge times the charge gain
+  Stereo kBiasLeak;
   dsp::BiquadCoefficients lowPass;
   dsp::BiquadCoefficients dcBlocker;
 };
 
 class OutputAmp {
   using Mask = long long __attribute__((vector_size(16)));
+  using Lanes = Stereo::Lanes;
+  // A constant in both lanes, loaded whole rather than spread from one lane at every use.
+  static constexpr Lanes Both(double k) { return Lanes{k, k}; }
 
  public:
   // One sub-sample: `input` scaled by the cell's gain and the make-up gain.
@@ -29,9 +32,9 @@ class OutputAmp {
                  const SaturationCurves& curves) {
     const Stereo v = input * cellGain * makeUpGain - mBias;
     // Below |v| of 1e-100 the square vanishes against v itself, so the term needs no test.
-    const Stereo saturated = Saturate(v, curves) + v * (v * kSecondHarmonic);
-    const Mask charging = v.v > kBiasKnee;
-    const Stereo charge(charging ? (c.biasChargeShare * (v - kBiasKnee)).v : Stereo().v);
+    const Stereo saturated = Saturate(v, curves) + Stereo(v.v * (v.v * Both(kSecondHarmonic)));
+    const Mask charging = v.v > Both(kBiasKnee);
+    const Stereo charge(charging ? c.biasChargeShare.v * (v.v - Both(kBiasKnee)) : Both(0.0));
     mBias = (mBias + charge) - mBias * c.kBiasLeak;
     return mDcBlocker.Process(mLowPass.Process(saturated, c.lowPass), c.dcBlocker);
   }
@@ -39,23 +42,20 @@ class OutputAmp {
   // Both lanes at once: the side and the knee are chosen by masks rather than branches, since the
   // signal crosses them all the time; only the table reads are per lane.
   static Stereo Saturate(Stereo v, const SaturationCurves& curves) {
-    const Stereo::Lanes x = v.v;
-    const Mask negative = x < 0.0;
-    const Stereo::Lanes tableX = negative ? x * kNegativeTableScale : (x * kPositiveScale) * 256.0;
-    const Mask inTable = tableX < kCurveTableEnd;
+    const Lanes x = v.v;
+    const Mask negative = x < Both(0.0);
+    const Lanes tableX = negative ? x * Both(kNegativeTableScale) : (x * Both(kPositiveScale)) * Both(256.0);
+    const Mask inTable = tableX < Both(kCurveTableEnd);
     if (!(inTable[0] && inTable[1])) return Stereo(Saturate(v[0], curves), Saturate(v[1], curves));
     const int i0 = static_cast<int>(tableX[0]), i1 = static_cast<int>(tableX[1]);
     const HermiteSegment& s0 = (negative[0] ? curves.negative : curves.positive)[i0];
     const HermiteSegment& s1 = (negative[1] ? curves.negative : curves.positive)[i1];
-    const Stereo::Lanes f = tableX - Stereo::Lanes{static_cast<double>(i0), static_cast<double>(i1)};
-    const Stereo::Lanes h =
-        Stereo::Lanes{s0.y0, s1.y0} +
-        f * (Stereo::Lanes{s0.d0, s1.d0} + f * (Stereo::Lanes{s0.c2, s1.c2} + f * Stereo::Lanes{s0.c3, s1.c3}));
-    const Stereo::Lanes bend = negative ? Stereo::Lanes{kNegativeBend, kNegativeBend} : Stereo::Lanes{kPositiveBend, kPositiveBend};
-    const Stereo::Lanes straight =
-        negative ? Stereo::Lanes{kNegativeStraight, kNegativeStraight} : Stereo::Lanes{-kPositiveStraight, -kPositiveStraight};
-    const Stereo::Lanes curved = h * x * bend + x * straight;
-    const Mask beyondKnee = negative ? x < kNegativeKnee : x > kPositiveKnee;
+    const Lanes f = tableX - Lanes{static_cast<double>(i0), static_cast<double>(i1)};
+    const Lanes h = Lanes{s0.y0, s1.y0} + f * (Lanes{s0.d0, s1.d0} + f * (Lanes{s0.c2, s1.c2} + f * Lanes{s0.c3, s1.c3}));
+    const Lanes bend = negative ? Both(kNegativeBend) : Both(kPositiveBend);
+    const Lanes straight = negative ? Both(kNegativeStraight) : Both(-kPositiveStraight);
+    const Lanes curved = h * x * bend + x * straight;
+    const Mask beyondKnee = negative ? x < Both(kNegativeKnee) : x > Both(kPositiveKnee);
     return Stereo(beyondKnee ? curved : x);
   }
 
