@@ -20,13 +20,18 @@ struct LevelDetector {
   double envelope = 0.0;
   double slowLevelDb = -120.0;  // falls far below this in silence
 
-  // Takes this sample's magnitude^kDetectorExponent and returns the level in dB.
-  double Process(double power, const RateShares& k) {
+  // The three steps of a sample: the envelope follows magnitude^kDetectorExponent, the level is
+  // the envelope in dB (undoing the exponent, plus 0.234 dB), and the slow level holds the peaks.
+  static double Power(double magnitude) { return dsp::Pow(magnitude, kDetectorExponent); }
+  void FollowPower(double power, const RateShares& k) {
     envelope = envelope + (power > envelope ? k.detectorRise : k.detectorFall) * (power - envelope);
+  }
+  static double LevelDb(double envelope) {
     const double sum = envelope + 1e-30;
-    const double levelDb = 30.932959099113475 * (sum > 0.0 ? dsp::Log10(sum) : -600.0) + 0.23410030300759138;
+    return 30.932959099113475 * (sum > 0.0 ? dsp::Log10(sum) : -600.0) + 0.23410030300759138;
+  }
+  void FollowLevel(double levelDb, const RateShares& k) {
     slowLevelDb = levelDb > slowLevelDb ? levelDb : slowLevelDb + k.slowFall * (levelDb - slowLevelDb);
-    return levelDb;
   }
 };
 
@@ -34,12 +39,16 @@ struct LevelDetector {
 class GainComputer {
  public:
   void Reset() { *this = GainComputer{}; }
-  double TargetDb(double levelDb, double thresholdControl, double ratioParam) {
-    Prepare(thresholdControl, ratioParam);
+  // The ratio index of a ratio parameter: nearest whole number, 0 to 6.
+  static double RatioIndex(double ratioParam) {
+    return Clamp(std::floor(ratioParam + 0.5), 0.0, kRatioCount - 1.0);
+  }
+  double TargetDb(double levelDb, double thresholdControl, double ratio) {
+    Prepare(thresholdControl, ratio);
     return Lookup(levelDb);
   }
   // Brings the threshold and the curve up to date.
-  void Prepare(double thresholdControl, double ratioParam);
+  void Prepare(double thresholdControl, double ratio);
   // The target for a level with the present threshold and curve.
   double Lookup(double levelDb) const;
 
@@ -115,9 +124,8 @@ class Ballistics {
   double memoryDb = 0.0;
 };
 
-inline void GainComputer::Prepare(double thresholdControl, double ratioParam) {
+inline void GainComputer::Prepare(double thresholdControl, double ratio) {
   if (thresholdControl != lastThresholdControl) SetThreshold(thresholdControl);
-  const double ratio = Clamp(std::floor(ratioParam + 0.5), 0.0, kRatioCount - 1.0);
   if (ratio != lastRatio) {
     lastRatio = ratio;
     LoadCurve(static_cast<int>(ratio));

@@ -187,36 +187,52 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   cv.after = mSwitch.committed;
 }
 
-// The level detectors of both sections. Linked, both hear the same magnitude, so a section b
-// detector that matches section a's before the frame matches it after: it takes a's results, as
-// the identical-sections shortcut of the compressors wants.
+// The level detectors of both sections, one step at a time over the chunk so that the costly
+// powers and logarithms of neighbouring frames overlap. Linked, both detectors hear the same
+// magnitude, so a section b value that equals section a's before a step equals it after: it is
+// taken from section a, as the identical-sections shortcut of the compressors would.
 [[gnu::flatten]] void Core::DetectorPass(int frames, int firstFlush) {
   const RateShares& k = mRates;
   ChunkValues& cv = mChunk;
   LevelDetector& a = mSections[0].detector;
   LevelDetector& b = mSections[1].detector;
+  bool linked[kChunk];
   for (int n = 0; n < frames; ++n) {
-    const bool linked = cv.Committed(n).mode == 1.0;
-    const bool alike = a.envelope == b.envelope && a.slowLevelDb == b.slowLevelDb;
-    cv.detectorsAlike[n] = alike;
-    const double powerA = dsp::Pow(cv.magnitude[0][n], kDetectorExponent);
-    const double levelDb = a.Process(powerA, k);
-    cv.levelDb[0][n] = levelDb;
-    if (linked && alike) {
+    linked[n] = cv.Committed(n).mode == 1.0;
+    cv.power[0][n] = LevelDetector::Power(cv.magnitude[0][n]);
+    if (!linked[n]) cv.power[1][n] = LevelDetector::Power(cv.magnitude[1][n]);
+  }
+  for (int n = 0; n < frames; ++n) {
+    const bool envelopesAlike = a.envelope == b.envelope;
+    cv.detectorsAlike[n] = envelopesAlike;  // the slow levels are added below
+    a.FollowPower(cv.power[0][n], k);
+    if (linked[n] && envelopesAlike)
       b.envelope = a.envelope;
-      b.slowLevelDb = a.slowLevelDb;
-      cv.levelDb[1][n] = levelDb;
-    } else {
-      const double powerB = linked ? powerA : dsp::Pow(cv.magnitude[1][n], kDetectorExponent);
-      cv.levelDb[1][n] = b.Process(powerB, k);
-    }
-    cv.slowLevelDb[0][n] = a.slowLevelDb;
-    cv.slowLevelDb[1][n] = b.slowLevelDb;
-
+    else
+      b.FollowPower(cv.power[linked[n] ? 0 : 1][n], k);
+    cv.envelope[0][n] = a.envelope;
+    cv.envelope[1][n] = b.envelope;
     if (FlushesAfter(n, firstFlush)) {
       if (cv.silent[0][n]) a.envelope = dsp::FlushBelow(a.envelope, kFlushFloor);
       if (cv.silent[1][n]) b.envelope = dsp::FlushBelow(b.envelope, kFlushFloor);
     }
+  }
+  for (int n = 0; n < frames; ++n) {
+    const double levelA = LevelDetector::LevelDb(cv.envelope[0][n]);
+    cv.levelDb[0][n] = levelA;
+    cv.levelDb[1][n] =
+        cv.envelope[1][n] == cv.envelope[0][n] ? levelA : LevelDetector::LevelDb(cv.envelope[1][n]);
+  }
+  for (int n = 0; n < frames; ++n) {
+    const bool slowAlike = a.slowLevelDb == b.slowLevelDb;
+    cv.detectorsAlike[n] = cv.detectorsAlike[n] && slowAlike;
+    a.FollowLevel(cv.levelDb[0][n], k);
+    if (slowAlike && cv.levelDb[1][n] == cv.levelDb[0][n])
+      b.slowLevelDb = a.slowLevelDb;
+    else
+      b.FollowLevel(cv.levelDb[1][n], k);
+    cv.slowLevelDb[0][n] = a.slowLevelDb;
+    cv.slowLevelDb[1][n] = b.slowLevelDb;
   }
 }
 
@@ -240,6 +256,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   const Ballistics::Timing& timingA = a.ballistics.timing;
   const Ballistics::Timing timingB = Ballistics::TimingFor(call.timing[1], call.sampleRate);
   const bool autoFreeA = a.ballistics.AutoFree(pa.rmod);
+  const double ratioA = GainComputer::RatioIndex(pa.rat), ratioB = GainComputer::RatioIndex(pb.rat);
   const bool autoFreeB = timingB.autoRelease != 0.0 && pb.rmod > 0.5;
   mComputerB = b.computer;
 
@@ -251,7 +268,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     }
     const double levelA = cv.levelDb[0][n], levelB = cv.levelDb[1][n];
     const double slowA = cv.slowLevelDb[0][n], slowB = cv.slowLevelDb[1][n];
-    cv.target[0][n] = a.computer.TargetDb(levelA, a.controls.threshold.value, pa.rat);
+    cv.target[0][n] = a.computer.TargetDb(levelA, a.controls.threshold.value, ratioA);
     cv.shares[0][n] = Ballistics::SharesFor(timingA, levelA, slowA, call.sampleRate);
     const double thresholdB = b.controls.threshold.value;
     cv.thresholdB[n] = thresholdB;
@@ -261,7 +278,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     const bool levelsAlike = levelB == levelA;
     cv.target[1][n] = controlsAlike && thresholdsAlike && levelsAlike
                           ? cv.target[0][n]
-                          : mComputerB.TargetDb(levelB, thresholdB, pb.rat);
+                          : mComputerB.TargetDb(levelB, thresholdB, ratioB);
     cv.shares[1][n] = controlsAlike && levelsAlike && slowB == slowA
                           ? cv.shares[0][n]
                           : Ballistics::SharesFor(timingB, levelB, slowB, call.sampleRate);
@@ -288,7 +305,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
         if (cv.silent[s][n]) mSections[s].FlushBallistics(kFlushFloor);
   }
   if (lastOwnFrameB >= 0) {
-    b.computer.Prepare(cv.thresholdB[lastOwnFrameB], pb.rat);
+    b.computer.Prepare(cv.thresholdB[lastOwnFrameB], ratioB);
     b.ballistics.UpdateTiming(call.timing[1], call.sampleRate);
   }
 }

@@ -79,7 +79,8 @@ class Core {
   // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
   struct ChunkValues {
     double signal[2][kChunk], listen[2][kChunk], magnitude[2][kChunk], reductionEnvelopeDb[2][kChunk];
-    double levelDb[2][kChunk], slowLevelDb[2][kChunk], target[2][kChunk], thresholdB[kChunk];
+    double power[2][kChunk], envelope[2][kChunk], levelDb[2][kChunk], slowLevelDb[2][kChunk],
+        target[2][kChunk], thresholdB[kChunk];
     Ballistics::Shares shares[2][kChunk];
     bool thresholdsAlike[kChunk];
     bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame

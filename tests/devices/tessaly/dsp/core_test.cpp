@@ -80,7 +80,8 @@ struct Scenario {
   const char* name;
   double rate;
   std::vector<Setting> settings;
-  std::vector<Setting> laterSettings;  // applied after the first half
+  std::vector<Setting> laterSettings;            // applied after the first half
+  bool silentLeft = false, silentRight = false;  // in the second half
 };
 
 // The core against the plain model: audio residue below -120 dB of the programme's peak, meters
@@ -154,7 +155,9 @@ TEST(TessalyCore, FollowsThePlainModel) {
     Programme(sc.rate, frames, left, right);
     const int half = frames / 2 / kBlock * kBlock;
     const std::vector<double> l1(left.begin(), left.begin() + half), r1(right.begin(), right.begin() + half);
-    const std::vector<double> l2(left.begin() + half, left.end()), r2(right.begin() + half, right.end());
+    std::vector<double> l2(left.begin() + half, left.end()), r2(right.begin() + half, right.end());
+    if (sc.silentLeft) std::fill(l2.begin(), l2.end(), 0.0);
+    if (sc.silentRight) std::fill(r2.begin(), r2.end(), 0.0);
     Outputs a1 = Outputs::Of(core, l1, r1, sc.rate), p1 = Outputs::Of(plain, l1, r1, sc.rate);
     apply(sc.laterSettings);
     Outputs a2 = Outputs::Of(core, l2, r2, sc.rate), p2 = Outputs::Of(plain, l2, r2, sc.rate);
