@@ -31,12 +31,13 @@ using ChainState = std::array<double, 8>;
 class DetectorPair {
  public:
   // What the rectifier hears is linear in the cell gain g that scales this sub-sample's drive
-  // d = signal (g + limitShare): v = slope g + offset. Working out slope and offset from the
-  // filter memories before g is known keeps the cell's feedback loop short.
+  // d = signal (g + limitShare): v = slope g + offset, where `sideGain` is the rectifier's input
+  // gain (the side threshold's, for the chains that feed cell B). Working out slope and offset
+  // from the filter memories before g is known keeps the cell's feedback loop short.
   struct Linear {
     Stereo slope, offset;
   };
-  Linear Prepare(Stereo signal, Stereo limitShare, Stereo emphasisGain, Stereo driveGain,
+  Linear Prepare(Stereo signal, Stereo limitShare, Stereo emphasisGain, Stereo sideGain,
                  const DetectorCoefficients& c) const {
     const double coupling = c.couplingHighPass.b[0], shelf = c.shelf.b[0];
     const Stereo coupledAtZero =
@@ -50,8 +51,8 @@ class DetectorPair {
       heardAtZero = b0 * heardAtZero + mSideChainHighPass.s[0];
       perDrive = perDrive * b0;
     }
-    const Stereo perGain = perDrive * signal * driveGain * kRectifierIn;
-    return {perGain, perGain * limitShare + heardAtZero * driveGain * kRectifierIn};
+    const Stereo perGain = perDrive * signal * sideGain * kRectifierIn;
+    return {perGain, perGain * limitShare + heardAtZero * sideGain * kRectifierIn};
   }
 
   // Steps the filters with this sub-sample's drive, as the chain runs them.
@@ -65,7 +66,7 @@ class DetectorPair {
   }
 
   // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower, for
-  // the rectifier input v (what the chain heard times its drive gain).
+  // the rectifier input v (what the chain heard times its side gain).
   void Rectify(Stereo v, double kEnvelope, const shortmath::TanhTable& tanh) {
     const Stereo bent = dsp::PerLane(v, [&tanh](double x) {
       const double a = std::fabs(x);

@@ -60,10 +60,6 @@ class OutputAmp {
   }
 
   // One value, with the curve formula beyond the tables.
-  double Bias(int lane) const { return mBias[lane]; }
-  const dsp::BiquadDf1<Stereo>& LowPass() const { return mLowPass; }
-  const dsp::BiquadDf1<Stereo>& DcBlocker() const { return mDcBlocker; }
-
   static double Saturate(double v, const SaturationCurves& curves) {
     if (v >= 0.0) {
       if (!(v > kPositiveKnee)) return v;
@@ -76,6 +72,10 @@ class OutputAmp {
     const double h = SaturationCurves::Value(curves.negative, kNegativeShape, v * kNegativeTableScale, t);
     return h * v * kNegativeBend + v * kNegativeStraight;
   }
+
+  double Bias(int lane) const { return mBias[lane]; }
+  const dsp::BiquadDf1<Stereo>& LowPass() const { return mLowPass; }
+  const dsp::BiquadDf1<Stereo>& DcBlocker() const { return mDcBlocker; }
 
  private:
   static constexpr double kPositiveKnee = 0.04062479135976557;
