@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dsp/filter_design.h"
 #include "tests/devices/tessaly/dsp/plain_core.h"
 
 namespace qm::tessaly {
@@ -295,6 +296,185 @@ TEST(TessalyCore, CaptureSettlesInSilence) {
   EXPECT_LT(settledAfter, 120.0);
   EXPECT_LE(previous[309], -700.0);
   EXPECT_LE(previous[454], -700.0);
+}
+
+// The amplitude of the `hz` component of x from sample `from` on (a whole number of its periods).
+double Amplitude(const std::vector<double>& x, double hz, double rate, int from) {
+  double re = 0.0, im = 0.0;
+  const int n = static_cast<int>(x.size()) - from;
+  for (int i = from; i < static_cast<int>(x.size()); ++i) {
+    re += x[i] * std::cos(2.0 * std::numbers::pi * hz * i / rate);
+    im += x[i] * std::sin(2.0 * std::numbers::pi * hz * i / rate);
+  }
+  return 2.0 * std::hypot(re, im) / n;
+}
+
+dsp::BiquadCoefficients CapturedBiquad(const std::vector<double>& c, int at) {
+  return {{c[at], c[at + 1], c[at + 2]}, {1.0, c[at + 3], c[at + 4]}};
+}
+
+TEST(TessalyCore, PerformOfNoFramesAndResetLeaveTheRest) {
+  Core core;
+  core.Init();
+  const std::vector<double> before = Capture(core);
+  const double* ins[2] = {nullptr, nullptr};
+  double* outs[4] = {nullptr, nullptr, nullptr, nullptr};
+  core.Perform(ins, outs, 0, 44100.0);
+  EXPECT_EQ(Capture(core), before);
+  core.params.p_thr_b = -7.0;
+  const auto x = Sine(0.5, 440.0, 44100.0, 4410);
+  Outputs::Of(core, x, x, 44100.0);
+  core.Reset();
+  EXPECT_EQ(core.params.p_thr_b, -7.0);
+  EXPECT_EQ(Capture(core), before);
+}
+
+// A mode change fades the output below 0.002 before it takes effect (about 7.5 ms), then fades in.
+TEST(TessalyCore, SwitchesUnderTheFade) {
+  struct Row {
+    int slot;
+    double value;
+    int committedAt;  // capture position that shows the commit
+    double committed;
+  };
+  for (const Row& r : {Row{42, 2.0, 282, 2.0}, Row{49, 0.5, 286, 1.0}, Row{16, 0.0, 284, 0.0}}) {
+    Core core;
+    core.Init();
+    ParamSlot(core.params, r.slot) = r.value;
+    const std::vector<double> silence(1, 0.0);
+    int frame = 0;
+    for (; frame < 1000 && Capture(core)[r.committedAt] != r.committed; ++frame)
+      Outputs::Of(core, silence, silence, 48000.0);
+    EXPECT_NEAR(frame / 48.0, 7.46, 0.03) << r.slot;
+    const std::vector<double> c = Capture(core);
+    EXPECT_LT(c[283], 0.002);
+    Outputs::Of(core, std::vector<double>(4800, 0.0), std::vector<double>(4800, 0.0), 48000.0);
+    EXPECT_GT(Capture(core)[283], 0.999);
+  }
+  Core core;
+  core.Init();
+  core.params.p_hq = 0.4;  // nearest whole number 0: nothing is requested
+  Outputs::Of(core, std::vector<double>(480, 0.0), std::vector<double>(480, 0.0), 48000.0);
+  EXPECT_EQ(Capture(core)[283], 1.0);
+}
+
+// In ST with equal settings section b takes section a's results and leaves its own caches alone;
+// make-up is not among the settings that must match, the attack is.
+TEST(TessalyCore, IdenticalSectionsShareTheirWork) {
+  struct Row {
+    int slot;
+    double value;
+    bool shared;
+  };
+  const auto left = Sine(0.5, 300.0, 48000.0, 9600), right = Sine(0.1, 1700.0, 48000.0, 9600);
+  for (const Row& r : {Row{-1, 0.0, true}, Row{22, 4.0, true}, Row{24, 1.0, false}, Row{42, 0.0, false}}) {
+    Core core;
+    core.Init();
+    if (r.slot >= 0) ParamSlot(core.params, r.slot) = r.value;
+    const Outputs o = Outputs::Of(core, left, right, 48000.0);
+    const std::vector<double> c = Capture(core);
+    EXPECT_EQ(c[27] == -999.0, r.shared) << r.slot;  // section b's threshold cache
+    if (r.shared) {
+      EXPECT_EQ(o.out[2], o.out[3]);
+    }
+  }
+}
+
+// Static figures of the designed filters, read from the captured coefficients at 48 kHz.
+TEST(TessalyCore, ToneShelvesAndGainStageFilters) {
+  struct Row {
+    double tone, hz, gainDb, tolerance;
+  };
+  const Row rows[] = {{-10, 10, 5.93, 0.01},  {-10, 82.8, 2.97, 0.01},  {-10, 1000, 0.004, 0.001},
+                      {10, 20, 0.0, 0.001},   {10, 1000, 0.107, 0.001}, {10, 4866, 3.15, 0.01},
+                      {10, 20000, 6.28, 0.01}};
+  for (const Row& r : rows) {
+    Core core;
+    core.Init();
+    core.params.p_tone_a = r.tone;
+    Outputs::Of(core, std::vector<double>(24000, 0.0), std::vector<double>(24000, 0.0), 48000.0);
+    const std::vector<double> c = Capture(core);
+    const double db = dsp::MagnitudeDb(CapturedBiquad(c, 361), r.hz, 48000.0) +
+                      dsp::MagnitudeDb(CapturedBiquad(c, 368), r.hz, 48000.0);
+    EXPECT_NEAR(db, r.gainDb, r.tolerance) << r.tone << " at " << r.hz;
+  }
+  // The amplifier at rest: its trim of -0.0482 dB, the low shelf's lift and the sub-sonic high-pass.
+  Core core;
+  core.Init();
+  Outputs::Of(core, std::vector<double>(64, 0.0), std::vector<double>(64, 0.0), 48000.0);
+  const std::vector<double> c = Capture(core);
+  for (const auto& [hz, db] :
+       {std::pair{1000.0, -0.0482}, {200.0, -0.0461}, {20.0, -0.0209}, {5.0, -0.508}}) {
+    const double total = 20.0 * std::log10(0.9944661384621031) +
+                         dsp::MagnitudeDb(CapturedBiquad(c, 375), hz, 48000.0) +
+                         dsp::MagnitudeDb(CapturedBiquad(c, 382), hz, 48000.0);
+    EXPECT_NEAR(total, db, 0.0005) << hz;
+  }
+}
+
+// The saturator alone (compressor out, tone flat): a soft clip at the clip level plus the even term.
+TEST(TessalyCore, SaturationCurveAndOversampling) {
+  const auto setUp = [](Core& core, double odd, double hq) {
+    core.Init();
+    core.params.p_in_a = core.params.p_in_b = 0.0;
+    core.params.p_sat_a = core.params.p_sat_b = 1.0;
+    core.params.p_odd_a = core.params.p_odd_b = odd;
+    core.params.p_hq = hq;
+  };
+  // Below the knee: the input plus the even term 0.0111 v^2, a second harmonic of 0.0111 A^2 / 2.
+  for (double hq : {0.0, 1.0, 2.0}) {
+    Core core;
+    setUp(core, 0.0, hq);
+    const auto x = Sine(0.5, 100.0, 48000.0, 96000);
+    const Outputs o = Outputs::Of(core, x, x, 48000.0);
+    EXPECT_NEAR(Amplitude(o.out[0], 200.0, 48000.0, 48000), 0.0111 * 0.25 / 2.0, 2e-5) << hq;
+    EXPECT_NEAR(Amplitude(o.out[0], 100.0, 48000.0, 48000), 0.5, 1e-3) << hq;
+  }
+  // A 15 kHz sine of peak 0.8 into a clip level of 0.3: the third harmonic's alias at 3 kHz.
+  struct Row {
+    double hq, aliasDb;
+  };
+  for (const Row& r : {Row{0.0, -11.0}, Row{1.0, -34.0}}) {
+    Core core;
+    setUp(core, 100.0 * (0.15 - std::log10(0.3)) / 1.25, r.hq);
+    const auto x = Sine(0.8, 15000.0, 48000.0, 48000);
+    const Outputs o = Outputs::Of(core, x, x, 48000.0);
+    const double db = 20.0 * std::log10(Amplitude(o.out[0], 3000.0, 48000.0, 24000) /
+                                        Amplitude(o.out[0], 15000.0, 48000.0, 24000));
+    EXPECT_NEAR(db, r.aliasDb, 1.5) << r.hq;
+  }
+}
+
+// The output stage: width, listen and bypass.
+TEST(TessalyCore, OutputStage) {
+  struct Row {
+    const char* name;
+    std::vector<Setting> settings;
+    bool leftEqualsRight, equalsInput;
+  };
+  const Row rows[] = {{"width 0 in ST", {{44, 0}}, true, false},
+                      {"width 0 in MN", {{42, 0}, {44, 0}}, true, false},
+                      {"listen a", {{14, 1}}, true, false},
+                      {"bypass", {{50, 1}}, false, true}};
+  // The controls glide without snapping, so the limits are reached to within rounding only.
+  const auto left = Sine(0.4, 250.0, 48000.0, 48000), right = Sine(0.2, 3100.0, 48000.0, 48000);
+  for (const Row& r : rows) {
+    Core core;
+    core.Init();
+    for (const Setting& s : r.settings) ParamSlot(core.params, s.slot) = s.value;
+    const Outputs o = Outputs::Of(core, left, right, 48000.0);
+    double lr = 0.0, in = 0.0;
+    for (int n = 36000; n < 48000; ++n) {
+      lr = std::max(lr, std::fabs(o.out[0][n] - o.out[1][n]));
+      in = std::max({in, std::fabs(o.out[0][n] - left[n]), std::fabs(o.out[1][n] - right[n])});
+    }
+    if (r.leftEqualsRight) {
+      EXPECT_LT(lr, 1e-12) << r.name;
+    }
+    if (r.equalsInput) {
+      EXPECT_LT(in, 1e-12) << r.name;
+    }
+  }
 }
 
 TEST(TessalyCore, CaptureAfterInitIsTheResetState) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "devices/tessaly/dsp/curves.h"
 #include "devices/tessaly/dsp/params.h"
@@ -204,7 +205,8 @@ class PlainCore {
       const double hpf = Sp(s, 10), mf = Sp(s, 11), mfg = Sp(s, 12), lpf = Sp(s, 13);
       if (hpf != st[b + 7]) {
         st[b + 7] = hpf;
-        const double w = 2.0 * M_PI * Clamp(hpf, 10.0, 500.0) / sr, sn = std::sin(w), cs = std::cos(w);
+        const double w = 2.0 * std::numbers::pi * Clamp(hpf, 10.0, 500.0) / sr, sn = std::sin(w),
+                     cs = std::cos(w);
         const double alpha = sn * 0.6578947368421053, a0 = 1.0 + alpha;
         for (int at : {b + 12, b + 19})
           SetBiquad(at, (1.0 + cs) / 2.0 / a0, -(1.0 + cs) / a0, (1.0 + cs) / 2.0 / a0, -2.0 * cs / a0,
@@ -214,7 +216,7 @@ class PlainCore {
         st[b + 8] = mf;
         st[b + 9] = mfg;
         const double f = std::min(Clamp(mf, 150.0, 5000.0), 0.45 * sr);
-        const double w = 2.0 * M_PI * f / sr, sn = std::sin(w), cs = std::cos(w);
+        const double w = 2.0 * std::numbers::pi * f / sr, sn = std::sin(w), cs = std::cos(w);
         const double A = std::pow(10.0, Clamp(mfg, -12.0, 12.0) * 0.025), alpha = sn * 0.7499625018749063;
         const double a0 = 1.0 + alpha / A;
         for (int at : {b + 26, b + 33})
@@ -224,7 +226,7 @@ class PlainCore {
       if (lpf != st[b + 10]) {
         st[b + 10] = lpf;
         const double f = std::min(Clamp(lpf, 1000.0, 20000.0), 0.45 * sr);
-        const double w = 2.0 * M_PI * f / sr, sn = std::sin(w), cs = std::cos(w);
+        const double w = 2.0 * std::numbers::pi * f / sr, sn = std::sin(w), cs = std::cos(w);
         const double alpha = sn * 0.7861635220125786, a0 = 1.0 + alpha;
         for (int at : {b + 40, b + 47})
           SetBiquad(at, (1.0 - cs) / 2.0 / a0, (1.0 - cs) / a0, (1.0 - cs) / 2.0 / a0, -2.0 * cs / a0,
@@ -406,7 +408,7 @@ class PlainCore {
                     -2.0 * ((A - 1.0) + (A + 1.0) * cs) / a0, ((A + 1.0) + (A - 1.0) * cs - kk) / a0);
         }
         {
-          const double w0 = 2.0 * M_PI * std::min(4866.0, 0.45 * sr) / sr, cs = std::cos(w0);
+          const double w0 = 2.0 * std::numbers::pi * std::min(4866.0, 0.45 * sr) / sr, cs = std::cos(w0);
           const double A = std::pow(10.0, 0.01575 * std::max(T, 0.0));
           const double rt = 0.36986301369863006 / A + 0.36986301369863006 * A + 2.0;
           const double kk = std::sqrt(A) * std::sqrt(std::max(rt, 0.0)) * std::sin(w0);
