@@ -20,6 +20,11 @@ double Nearest(double x, double low, double high) {
   return Clamp(std::floor(x + 0.5), low, high);
 }
 
+// Whether frame n of a chunk ends a flush period, the first one ending at `firstFlush`.
+bool FlushesAfter(int n, int firstFlush) {
+  return n >= firstFlush && (n - firstFlush) % kFlushPeriod == 0;
+}
+
 }  // namespace
 
 void Section::Reset() {
@@ -95,12 +100,6 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     mFlushCounter = static_cast<double>((static_cast<int>(mFlushCounter) + n) % kFlushPeriod);
   }
 }
-
-namespace {
-bool FlushesAfter(int n, int firstFlush) {
-  return n >= firstFlush && (n - firstFlush) % kFlushPeriod == 0;
-}
-}  // namespace
 
 // Control smoothing of the front's controls, the switch fade, the input stage, the saturation
 // before the compressors and the side chains.

@@ -5,12 +5,11 @@
 // the post-compressor saturators and tone shelves, and last the output stage (decoding, width,
 // listen, output gain, bypass, meter needles) and the periodic flush of decayed state.
 //
-// Nothing before the compressors depends on them, and nothing in the compressors on what follows,
-// so a block runs in three passes over its frames: the front (input stage, pre-saturation, side
-// chains), the detectors, the gain computers with their ballistics, and the back (gain stages to
-// outputs). Each pass steps the controls it
-// reads and flushes the state it owns on the same frames as a single pass would; the passes only
-// let the processor overlap the work of neighbouring frames.
+// Nothing before the compressors depends on them, and nothing in them on what follows, so a block
+// runs in passes over its frames: the front (input stage, pre-saturation, side chains), the
+// detectors, the gain computers with their ballistics, and the back (gain stages to outputs). Each
+// pass steps the controls it reads and flushes the state it owns on the same frames as a single
+// pass would; the passes only let the processor overlap the work of neighbouring frames.
 
 #include "devices/tessaly/dsp/compressor.h"
 #include "devices/tessaly/dsp/controls.h"
