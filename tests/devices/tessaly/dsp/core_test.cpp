@@ -477,6 +477,23 @@ TEST(TessalyCore, OutputStage) {
   }
 }
 
+// At low rates the side-chain peak and the tone's high shelf sit at no more than 0.45 of the rate,
+// where their designs stay stable.
+TEST(TessalyCore, LowRateDesignsStayStable) {
+  for (const std::vector<Setting>& settings :
+       {std::vector<Setting>{{11, 5000}, {12, 12}, {32, 5000}, {33, -12}},
+        std::vector<Setting>{{20, 10}, {41, 10}}}) {
+    Core core;
+    core.Init();
+    for (const Setting& s : settings) ParamSlot(core.params, s.slot) = s.value;
+    const auto x = Sine(0.5, 1000.0, 8000.0, 16000);
+    const Outputs o = Outputs::Of(core, x, x, 8000.0);
+    double peak = 0.0;
+    for (double v : o.out[0]) peak = std::isfinite(v) ? std::max(peak, std::fabs(v)) : 1e300;
+    EXPECT_LT(peak, 2.0);
+  }
+}
+
 TEST(TessalyCore, CaptureAfterInitIsTheResetState) {
   Core core;
   core.Init();
