@@ -113,7 +113,10 @@ class Ballistics {
     lastSampleRate = sampleRate;
     timing = TimingFor(c, sampleRate);
   }
-  bool AutoFree(double releaseMode) const { return timing.autoRelease != 0.0 && releaseMode > 0.5; }
+  // Auto with free modulation: the release that a slow memory holds back.
+  static bool AutoFree(const Timing& t, double releaseMode) {
+    return t.autoRelease != 0.0 && releaseMode > 0.5;
+  }
   // Moves the envelope towards `targetDb`; returns the gain reduction in dB.
   double Step(double targetDb, const Shares& s, bool autoFree, const Timing& t, const RateShares& k);
 

@@ -254,9 +254,9 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   a.ballistics.UpdateTiming(call.timing[0], call.sampleRate);
   const Ballistics::Timing& timingA = a.ballistics.timing;
   const Ballistics::Timing timingB = Ballistics::TimingFor(call.timing[1], call.sampleRate);
-  const bool autoFreeA = a.ballistics.AutoFree(pa.rmod);
+  const bool autoFreeA = Ballistics::AutoFree(timingA, pa.rmod);
   const double ratioA = GainComputer::RatioIndex(pa.rat), ratioB = GainComputer::RatioIndex(pb.rat);
-  const bool autoFreeB = timingB.autoRelease != 0.0 && pb.rmod > 0.5;
+  const bool autoFreeB = Ballistics::AutoFree(timingB, pb.rmod);
   mComputerB = b.computer;
 
   const bool thresholdsSettled = a.controls.threshold.Settled(pa.thr) && b.controls.threshold.Settled(pb.thr);

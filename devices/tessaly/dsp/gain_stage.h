@@ -19,12 +19,12 @@ class GainStage {
  public:
   void Reset() { *this = GainStage{}; }
 
-  // `s` the section signal, `gain` from AmplifierGain, `reductionDb` the weighted reduction,
-  // `compIn` and `mix` the smoothed switch and mix. Returns the new section signal.
   // The filters are designed once after a reset, from the rate of that time.
   void DesignOnce(double sampleRate) {
     if (highPass.a[1] == 0.0) Design(sampleRate);
   }
+  // `s` the section signal, `gain` from AmplifierGain, `reductionDb` the weighted reduction,
+  // `compIn` and `mix` the smoothed switch and mix. Returns the new section signal.
   double Process(double s, double gain, double reductionDb, double compIn, double mix) {
     const double v = s * gain - 6.9e-06 * reductionDb;
     const double q = lowShelfFilter.Process(highPassFilter.Process(v, highPass), lowShelf);
