@@ -2,8 +2,9 @@
 // Inline exponential, logarithm and friends for the sample loops. They agree with the standard
 // library to a few parts in 1e16 and cost a fraction of the MinGW run-time's calls, so both
 // targets get the same speed. Both reduce their argument to a 128-entry table and a short
-// polynomial, keeping the dependent chain short. Parameter designs outside the sample loop may keep
-// using <cmath>.
+// polynomial, keeping the dependent chain short; each has a two-lane form that works on both
+// channels of a Stereo value at once. Parameter designs outside the sample loop may keep using
+// <cmath>.
 
 #include <bit>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <limits>
 
 #include "framework/dsp/fast_math_tables.h"
+#include "framework/dsp/stereo.h"
 
 namespace qm::dsp {
 
@@ -22,68 +24,115 @@ inline constexpr double kLn2OverTableLo = 0x1.473de6af278edp-41;
 inline constexpr double kLn2Hi = 0x1.62e42fee00000p-1;           // ln 2, upper 32 bits
 inline constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 inline constexpr double kInvLn10 = 0.43429448190325182765;
+// Logarithms split the mantissa range [0.6875, 1.375), which starts at this bit pattern.
+inline constexpr std::uint64_t kLogRangeStart = 0x3FE6000000000000ull;
+inline constexpr std::uint64_t kExponentField = 0xFFF0000000000000ull;
+inline constexpr double kExponentMagic = 4503599627370496.0 + 1023.0;  // 2^52 + bias
 
-// 2^k for an integer k in the normal range.
-inline double PowerOfTwo(std::int64_t k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+using Lanes = Stereo::Lanes;
+using Bits = std::uint64_t __attribute__((vector_size(16)));
+using SignedBits = std::int64_t __attribute__((vector_size(16)));
 
-// ln(1 + f) for |f| < 1/64 by its series, where the table path would cancel.
-inline double Log1pNearZero(double f) {
-  double p = -1.0 / 12.0;
-  p = p * f + 1.0 / 11.0;
-  p = p * f - 1.0 / 10.0;
-  p = p * f + 1.0 / 9.0;
-  p = p * f - 1.0 / 8.0;
-  p = p * f + 1.0 / 7.0;
-  p = p * f - 1.0 / 6.0;
-  p = p * f + 1.0 / 5.0;
-  p = p * f - 1.0 / 4.0;
-  p = p * f + 1.0 / 3.0;
-  p = p * f - 0.5;
-  return f + f * f * p;
+// e^r - 1 for |r| <= ln 2 / 256, to degree 5 in two halves that run side by side.
+template <typename T>
+[[gnu::always_inline]] inline T ExpReducedMinusOne(T r) {
+  const T r2 = r * r;
+  return r + r2 * (0.5 + r * (1.0 / 6.0)) + (r2 * r2) * (1.0 / 24.0 + r * (1.0 / 120.0));
+}
+
+// ln(1 + r) for -1/256 <= r < 1/128, to degree 8 in Estrin's order.
+template <typename T>
+[[gnu::always_inline]] inline T Log1pReduced(T r) {
+  const T r2 = r * r;
+  const T r4 = r2 * r2;
+  return r + r2 * (-0.5 + r * (1.0 / 3.0)) + r4 * ((-0.25 + r * 0.2) + r2 * (-1.0 / 6.0 + r * (1.0 / 7.0)) + r4 * -0.125);
 }
 }  // namespace detail
 
-[[gnu::always_inline]] inline double Exp(double x) {
-  if (!(x < 709.782712893384)) return x != x ? x : std::numeric_limits<double>::infinity();
-  if (x < -745.1332191019412) return 0.0;
+namespace detail {
+// e^x as a fraction f in [1, 2) times (1 + p) and a whole number of octaves: e^x = f (1 + p) 2^octaves.
+struct ExpParts {
+  double fraction, p;
+  std::int64_t octaves;
+};
+[[gnu::always_inline]] inline ExpParts ExpReduce(double x) {
   // x = (n / 128) ln 2 + r with n rounded to the nearest integer (by adding and removing 1.5 * 2^52;
   // the default rounding mode holds on every thread that runs a core), so |r| <= ln 2 / 256.
-  const double n = (x * detail::kTableOverLn2 + detail::kRoundingShift) - detail::kRoundingShift;
-  const double r = (x - n * detail::kLn2OverTableHi) - n * detail::kLn2OverTableLo;
-  const auto ni = static_cast<std::int64_t>(n);
-  const double scale = detail::kExp2Fraction[ni & (detail::kTableSize - 1)];
-  const std::int64_t e = ni >> detail::kTableBits;  // floor division: arithmetic shift
-  // e^r - 1 to degree 5, in two halves that run side by side.
-  const double r2 = r * r;
-  const double p = r + r2 * (0.5 + r * (1.0 / 6.0)) + (r2 * r2) * (1.0 / 24.0 + r * (1.0 / 120.0));
-  const double m = scale + scale * p;
-  if (e < -1021) return m * detail::PowerOfTwo(e + 600) * detail::PowerOfTwo(-600);
-  if (e > 1022) return m * detail::PowerOfTwo(e - 2) * 4.0;
-  return m * detail::PowerOfTwo(e);
+  const double shifted = x * kTableOverLn2 + kRoundingShift;
+  const auto n = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kRoundingShift));
+  const double nd = shifted - kRoundingShift;
+  const double r = (x - nd * kLn2OverTableHi) - nd * kLn2OverTableLo;
+  return {kExp2Fraction[n & (kTableSize - 1)], ExpReducedMinusOne(r), n >> kTableBits};
+}
+}  // namespace detail
+
+// e^x for -708 < x < 709, without range checks.
+[[gnu::always_inline]] inline double ExpFinite(double x) {
+  const detail::ExpParts e = detail::ExpReduce(x);
+  // The whole octaves go straight into the fraction's exponent field.
+  const double scale = std::bit_cast<double>(std::bit_cast<std::uint64_t>(e.fraction) + (static_cast<std::uint64_t>(e.octaves) << 52));
+  return scale + scale * e.p;
+}
+
+// e^x on each lane, -708 < x < 709, without range checks.
+[[gnu::always_inline]] inline Stereo ExpFinite(Stereo x) {
+  using namespace detail;
+  const Lanes shifted = x.v * kTableOverLn2 + kRoundingShift;
+  const Bits n = std::bit_cast<Bits>(shifted) - std::bit_cast<std::uint64_t>(kRoundingShift);
+  const Lanes nd = shifted - kRoundingShift;
+  const Lanes r = (x.v - nd * kLn2OverTableHi) - nd * kLn2OverTableLo;
+  const Bits fraction =
+      std::bit_cast<Bits>(Lanes{kExp2Fraction[n[0] & (kTableSize - 1)], kExp2Fraction[n[1] & (kTableSize - 1)]});
+  const Bits octaves = std::bit_cast<Bits>(std::bit_cast<SignedBits>(n) >> kTableBits) << 52;
+  const Lanes scale = std::bit_cast<Lanes>(fraction + octaves);
+  return Stereo(scale + scale * ExpReducedMinusOne(r));
+}
+
+[[gnu::always_inline]] inline double Exp(double x) {
+  if (x > -708.0 && x < 709.0) return ExpFinite(x);
+  if (!(x < 709.782712893384)) return x != x ? x : std::numeric_limits<double>::infinity();
+  if (x < -745.1332191019412) return 0.0;
+  // The edges of the range: scale in two steps, so that a subnormal result is rounded once.
+  const detail::ExpParts e = detail::ExpReduce(x);
+  const double m = e.fraction + e.fraction * e.p;
+  auto power = [](std::int64_t k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); };
+  return e.octaves < 0 ? m * power(e.octaves + 600) * power(-600) : m * power(e.octaves - 2) * 4.0;
+}
+
+// ln x for finite normal x > 0, without checks.
+[[gnu::always_inline]] inline double LogNormal(double x) {
+  using namespace detail;
+  // x = m 2^e with m in [0.6875, 1.375): subtracting the pattern of 0.6875 lines the intervals up.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t shifted = bits - kLogRangeStart;
+  const int i = static_cast<int>((shifted >> (52 - kTableBits)) & (kTableSize - 1));
+  const double e = static_cast<double>(static_cast<std::int64_t>(shifted) >> 52);
+  const double m = std::bit_cast<double>(bits - (shifted & kExponentField));
+  // ln m = ln c + ln(1 + r) for the centre c of m's interval, r = (m - c) / c.
+  const double r = (m - kLogCentre[i]) * kLogInverseCentre[i];
+  return (e * kLn2Hi + kLogOfCentre[i]) + (Log1pReduced(r) + e * kLn2Lo);
+}
+
+// ln x on each lane, finite normal x > 0, without checks.
+[[gnu::always_inline]] inline Stereo LogNormal(Stereo x) {
+  using namespace detail;
+  const Bits bits = std::bit_cast<Bits>(x.v);
+  const Bits shifted = bits - kLogRangeStart;
+  const auto i0 = static_cast<int>((shifted[0] >> (52 - kTableBits)) & (kTableSize - 1));
+  const auto i1 = static_cast<int>((shifted[1] >> (52 - kTableBits)) & (kTableSize - 1));
+  // The signed exponent as an exact double: (e + bias) placed in the mantissa of 2^52, less both.
+  const Bits biased = std::bit_cast<Bits>((std::bit_cast<SignedBits>(shifted) >> 52) + 1023);
+  const Lanes e = std::bit_cast<Lanes>(biased | 0x4330000000000000ull) - kExponentMagic;
+  const Lanes m = std::bit_cast<Lanes>(bits - (shifted & kExponentField));
+  const Lanes r = (m - Lanes{kLogCentre[i0], kLogCentre[i1]}) * Lanes{kLogInverseCentre[i0], kLogInverseCentre[i1]};
+  return Stereo((e * kLn2Hi + Lanes{kLogOfCentre[i0], kLogOfCentre[i1]}) + (Log1pReduced(r) + e * kLn2Lo));
 }
 
 [[gnu::always_inline]] inline double Log(double x) {
-  if (!(x > 0.0)) return x == 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
-  if (x == std::numeric_limits<double>::infinity()) return x;
-  if (std::fabs(x - 1.0) < 0.015625) return detail::Log1pNearZero(x - 1.0);
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  std::int64_t exponent = 0;
-  if (bits < (std::uint64_t{1} << 52)) {  // subnormal: scale into the normal range first
-    bits = std::bit_cast<std::uint64_t>(x * 18014398509481984.0);  // 2^54
-    exponent = -54;
-  }
-  // x = m 2^e with m in [0.6875, 1.375): subtracting the pattern of 0.6875 lines the intervals up.
-  constexpr std::uint64_t kRangeStart = 0x3FE6000000000000ull;
-  const std::uint64_t shifted = bits - kRangeStart;
-  const int i = static_cast<int>((shifted >> (52 - detail::kTableBits)) & (detail::kTableSize - 1));
-  exponent += static_cast<std::int64_t>(shifted) >> 52;
-  const double m = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000ull));
-  // ln m = ln c + ln(1 + r) for the centre c of m's interval, r = (m - c) / c, |r| < 1/256.
-  const double r = (m - detail::kLogCentre[i]) * detail::kLogInverseCentre[i];
-  const double r2 = r * r;
-  const double p = r - 0.5 * r2 + (r2 * r) * (1.0 / 3.0 - 0.25 * r) + (r2 * r2 * r) * (0.2 - r * (1.0 / 6.0) + r2 * (1.0 / 7.0));
-  const double e = static_cast<double>(exponent);
-  return (e * detail::kLn2Hi + detail::kLogOfCentre[i]) + (p + e * detail::kLn2Lo);
+  if (x >= std::numeric_limits<double>::min() && x < std::numeric_limits<double>::infinity()) return LogNormal(x);
+  if (x > 0.0 && x < std::numeric_limits<double>::infinity()) return LogNormal(x * 18014398509481984.0) - 37.42994775023705;  // subnormal: x 2^54
+  if (x == 0.0) return -std::numeric_limits<double>::infinity();
+  return x > 0.0 ? x : std::numeric_limits<double>::quiet_NaN();
 }
 
 inline double Log10(double x) { return Log(x) * detail::kInvLn10; }

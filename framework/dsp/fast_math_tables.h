@@ -46,7 +46,9 @@ inline constexpr std::array<double, kTableSize> kExp2Fraction = {
 
 // The centre c of each of the 128 intervals that split the mantissa range [0.6875, 1.375) evenly in
 // the bit pattern (the range straddles 1, so that logarithms near 0 do not cancel), 1 / c and ln c.
-// With c exact, m - c is exact too, and ln m = ln c + ln(1 + (m - c) / c) loses nothing.
+// The two intervals that meet at 1 take 1 itself as their centre, so that ln(1 + r) carries the
+// whole value there. With c exact, m - c is exact too, and ln m = ln c + ln(1 + (m - c) / c)
+// loses nothing.
 inline constexpr std::array<double, kTableSize> kLogCentre = {
     0x1.6100000000000p-1, 0x1.6300000000000p-1, 0x1.6500000000000p-1, 0x1.6700000000000p-1,
     0x1.6900000000000p-1, 0x1.6b00000000000p-1, 0x1.6d00000000000p-1, 0x1.6f00000000000p-1,
@@ -67,8 +69,8 @@ inline constexpr std::array<double, kTableSize> kLogCentre = {
     0x1.e100000000000p-1, 0x1.e300000000000p-1, 0x1.e500000000000p-1, 0x1.e700000000000p-1,
     0x1.e900000000000p-1, 0x1.eb00000000000p-1, 0x1.ed00000000000p-1, 0x1.ef00000000000p-1,
     0x1.f100000000000p-1, 0x1.f300000000000p-1, 0x1.f500000000000p-1, 0x1.f700000000000p-1,
-    0x1.f900000000000p-1, 0x1.fb00000000000p-1, 0x1.fd00000000000p-1, 0x1.ff00000000000p-1,
-    0x1.0100000000000p+0, 0x1.0300000000000p+0, 0x1.0500000000000p+0, 0x1.0700000000000p+0,
+    0x1.f900000000000p-1, 0x1.fb00000000000p-1, 0x1.fd00000000000p-1, 0x1.0000000000000p+0,
+    0x1.0000000000000p+0, 0x1.0300000000000p+0, 0x1.0500000000000p+0, 0x1.0700000000000p+0,
     0x1.0900000000000p+0, 0x1.0b00000000000p+0, 0x1.0d00000000000p+0, 0x1.0f00000000000p+0,
     0x1.1100000000000p+0, 0x1.1300000000000p+0, 0x1.1500000000000p+0, 0x1.1700000000000p+0,
     0x1.1900000000000p+0, 0x1.1b00000000000p+0, 0x1.1d00000000000p+0, 0x1.1f00000000000p+0,
@@ -102,8 +104,8 @@ inline constexpr std::array<double, kTableSize> kLogInverseCentre = {
     0x1.107fbbe011080p+0, 0x1.0f5edfab325a2p+0, 0x1.0e40655826011p+0, 0x1.0d24456359e3ap+0,
     0x1.0c0a7868b4171p+0, 0x1.0af2f722eecb5p+0, 0x1.09ddba6af8360p+0, 0x1.08cabb37565e2p+0,
     0x1.07b9f29b8eae2p+0, 0x1.06ab59c7912fbp+0, 0x1.059eea0727586p+0, 0x1.04949cc1664c5p+0,
-    0x1.038c6b78247fcp+0, 0x1.02864fc7729e9p+0, 0x1.0182436517a37p+0, 0x1.0080402010080p+0,
-    0x1.fe01fe01fe020p-1, 0x1.fa11caa01fa12p-1, 0x1.f6310aca0dbb5p-1, 0x1.f25f644230ab5p-1,
+    0x1.038c6b78247fcp+0, 0x1.02864fc7729e9p+0, 0x1.0182436517a37p+0, 0x1.0000000000000p+0,
+    0x1.0000000000000p+0, 0x1.fa11caa01fa12p-1, 0x1.f6310aca0dbb5p-1, 0x1.f25f644230ab5p-1,
     0x1.ee9c7f8458e02p-1, 0x1.eae807aba01ebp-1, 0x1.e741aa59750e4p-1, 0x1.e3a9179dc1a73p-1,
     0x1.e01e01e01e01ep-1, 0x1.dca01dca01dcap-1, 0x1.d92f2231e7f8ap-1, 0x1.d5cac807572b2p-1,
     0x1.d272ca3fc5b1ap-1, 0x1.cf26e5c44bfc6p-1, 0x1.cbe6d9601cbe7p-1, 0x1.c8b265afb8a42p-1,
@@ -137,8 +139,8 @@ inline constexpr std::array<double, kTableSize> kLogOfCentre = {
     -0x1.ffa6911ab9301p-5, -0x1.dda8adc67ee4ep-5, -0x1.bbcebfc68f420p-5, -0x1.9a187b573de7cp-5,
     -0x1.788595a3577bap-5, -0x1.5715c4c03ceefp-5, -0x1.35c8bfaa1306bp-5, -0x1.149e3e4005a8dp-5,
     -0x1.e72bf2813ce51p-6, -0x1.a55f548c5c43fp-6, -0x1.63d6178690bd6p-6, -0x1.228fb1fea2e28p-6,
-    -0x1.c317384c75f06p-7, -0x1.41929f96832f0p-7, -0x1.8121214586b54p-8, -0x1.0040155d5889ep-9,
-    0x1.ff00aa2b10bc0p-9, 0x1.7dc475f810a77p-7, 0x1.3cea44346a575p-6, 0x1.b9fc027af9198p-6,
+    -0x1.c317384c75f06p-7, -0x1.41929f96832f0p-7, -0x1.8121214586b54p-8, 0x0.0p+0,
+    0x0.0p+0, 0x1.7dc475f810a77p-7, 0x1.3cea44346a575p-6, 0x1.b9fc027af9198p-6,
     0x1.1b0d98923d980p-5, 0x1.58a5bafc8e4d5p-5, 0x1.95c830ec8e3ebp-5, 0x1.d276b8adb0b52p-5,
     0x1.075983598e471p-4, 0x1.253f62f0a1417p-4, 0x1.42edcbea646f0p-4, 0x1.60658a93750c4p-4,
     0x1.7da766d7b12cdp-4, 0x1.9ab42462033adp-4, 0x1.b78c82bb0eda1p-4, 0x1.d4313d66cb35dp-4,

@@ -59,7 +59,7 @@ class Detector {
       // Reverse-biased in both strips (the usual case between attacks): no current, and the
       // slope is the exponential alone.
       if (scaled[0] <= kLinearFloor && scaled[1] <= kLinearFloor) {
-        const Stereo::Lanes e = SolverExp(LaneMax(scaled, Stereo(kUnderflowFloor))).v;
+        const Stereo::Lanes e = dsp::ExpFinite(LaneMax(scaled, Stereo(kUnderflowFloor))).v;
         return {Stereo(0.0), Stereo(detail::Select(scaled.v <= kUnderflowFloor, Stereo::Lanes{}, e))};
       }
       const SoftLanes s = Soft(Stereo(_mm_min_pd(scaled.v, Stereo(kWireDrive).v)));

@@ -4,12 +4,21 @@
 
 #include <emmintrin.h>
 
-#include "devices/amberlin/dsp/solver_math.h"
+#include <cstdint>
+
+#include "framework/dsp/fast_math.h"
 #include "framework/dsp/stereo.h"
 
 namespace qm::amberlin {
 
 using dsp::Stereo;
+
+namespace detail {
+using Lanes = Stereo::Lanes;
+using Mask = std::int64_t __attribute__((vector_size(16)));
+// Per lane: `a` where the mask is set, else `b`.
+inline Lanes Select(Mask m, Lanes a, Lanes b) { return m ? a : b; }
+}  // namespace detail
 
 inline constexpr double kKappa = 25.31360986433627;      // channel constant
 inline constexpr double kTwoKappa = 50.62721972867254;
@@ -33,10 +42,10 @@ struct SoftPair {
 
 inline SoftPair Soft(double x) {
   if (x > kSaturated) return {x, 1.0};
-  const double e = x > kUnderflowFloor ? SolverExp(x) : 0.0;
+  const double e = x > kUnderflowFloor ? dsp::ExpFinite(x) : 0.0;
   if (x > kLinearFloor) {
     const double onePlus = 1.0 + e;
-    return {SolverLog(onePlus), e / onePlus};
+    return {dsp::LogNormal(onePlus), e / onePlus};
   }
   return {0.0, e};
 }
@@ -55,9 +64,9 @@ struct SoftLanes {
   const Mask linear = x.v <= kLinearFloor;
   const Mask underflow = x.v <= kUnderflowFloor;
   const Lanes bounded = _mm_min_pd(_mm_max_pd(x.v, Lanes{} + kUnderflowFloor), Lanes{} + kSaturated);
-  const Lanes e = SolverExp(Stereo(bounded)).v;
+  const Lanes e = dsp::ExpFinite(Stereo(bounded)).v;
   const Lanes onePlus = 1.0 + e;
-  const Lanes plus = SolverLog(Stereo(onePlus)).v;
+  const Lanes plus = dsp::LogNormal(Stereo(onePlus)).v;
   const Lanes logistic = e / onePlus;  // exactly 1 where saturated
   return {Stereo(detail::Select(saturated, x.v, detail::Select(linear, Lanes{}, plus))),
           Stereo(detail::Select(linear, detail::Select(underflow, Lanes{}, e), logistic))};

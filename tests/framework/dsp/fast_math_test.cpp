@@ -33,6 +33,8 @@ TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
       {"exp near 0", Exp, StdExp, -1.0, 1.0, 4e-16},
       {"log", Log, StdLog, 1e-300, 1e300, 4e-16},
       {"log near 1", Log, StdLog, 0.5, 2.0, 1e-15},
+      {"log just above 1", Log, StdLog, 1.0 + 1e-12, 1.0 + 1e-3, 4e-16},
+      {"log just below 1", [](double x) { return Log(1.0 - x); }, [](double x) { return std::log(1.0 - x); }, 1e-12, 1e-3, 4e-16},
       {"log10", Log10, StdLog10, 1e-30, 1e30, 6e-16},
       {"tanh", Tanh, StdTanh, -30.0, 30.0, 5e-15},
       {"tanh small", Tanh, StdTanh, -0.2, 0.2, 5e-15},
@@ -47,6 +49,23 @@ TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
       if (e > worst) worst = e, worstAt = x;
     }
     EXPECT_LE(worst, s.tolerance) << s.name << " at " << worstAt;
+  }
+}
+
+// The two-lane forms give exactly the scalar values.
+TEST(FastMath, LaneFormsMatchTheScalarForms) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> drive(-707.0, 708.0), unit(0.0, 1.0);
+  for (int i = 0; i < 100000; ++i) {
+    const double a = drive(random), b = i % 3 ? drive(random) : unit(random) * 1e-3;
+    const Stereo e = ExpFinite(Stereo(a, b));
+    ASSERT_EQ(e.Left(), ExpFinite(a));
+    ASSERT_EQ(e.Right(), ExpFinite(b));
+    ASSERT_EQ(ExpFinite(a), Exp(a));
+    const double x = std::exp(drive(random)), y = i % 2 ? 1.0 + unit(random) * 1e-3 : x * 1e-3 + 1e-300;
+    const Stereo l = LogNormal(Stereo(x, y));
+    ASSERT_EQ(l.Left(), Log(x));
+    ASSERT_EQ(l.Right(), Log(y));
   }
 }
 
