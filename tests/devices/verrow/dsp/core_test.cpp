@@ -126,6 +126,13 @@ TEST(VerrowCore, FreshStateAndParameterTable) {
   EXPECT_EQ(core.params.lf_boost, 4.0);
   core.Init();
   EXPECT_EQ(core.params.lf_boost, 0.0);
+  // Without its design memory the core is silent; Reset gives the memory back.
+  core.FreeBuffers();
+  const Stream loud = Sine(1000.0, -6.0, 64);
+  for (double v : Process(core, loud).left) EXPECT_EQ(v, 0.0);
+  core.Reset();
+  EXPECT_EQ(State(core), expected);
+  EXPECT_NE(Process(core, loud).left[10], 0.0);
 
   const double defaults[kNumDspParams] = {0, 3, 0, 0, 4, 0, 0, 1, 0, 1, 0, 0, 2, 0, 4, 0, 2, 0, 0, 1, 1};
   for (int slot = 0; slot < kNumDspParams; ++slot) EXPECT_EQ(ParamSlot(core.params, slot), defaults[slot]) << kDspParamNames[slot];
