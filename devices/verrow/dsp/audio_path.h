@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "devices/verrow/dsp/programme_design.h"
-#include "framework/dsp/fast_math.h"
+#include "devices/verrow/dsp/stereo_tanh.h"
 #include "framework/dsp/iir.h"
 #include "framework/dsp/stereo.h"
 
@@ -65,7 +65,7 @@ struct ValveStage {
 inline Stereo SoftLimit(Stereo y, double gain) {
   constexpr double kDrive = 0.49679267225415114;
   constexpr double kCeiling = 2.0129121378996833;  // 1 / kDrive
-  const Stereo t = dsp::PerLane(Stereo(kDrive) * y, [](double v) { return dsp::Tanh(v); });
+  const Stereo t = Tanh(Stereo(kDrive) * y);
   return t * Stereo(kCeiling * gain);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <complex>
@@ -8,6 +9,7 @@
 #include "devices/verrow/dsp/glide_step.h"
 #include "devices/verrow/dsp/midrange_design.h"
 #include "devices/verrow/dsp/programme_design.h"
+#include "devices/verrow/dsp/stereo_tanh.h"
 
 namespace qm::verrow {
 namespace {
@@ -119,6 +121,21 @@ TEST(VerrowGlide, SectionsMoveAndLandAsAWhole) {
   gain = 10.0005;
   EXPECT_FALSE(GlideGain(gain, 10.0)) << "landing distance relative to the target";
   EXPECT_EQ(gain, 10.0);
+}
+
+TEST(VerrowLimiter, TanhAgreesWithTheLibrary) {
+  double worst = 0.0;
+  for (double x = 1e-300; x < 40.0; x *= 1.0007) {
+    for (double v : {x, -x * 1.3}) {
+      const dsp::Stereo t = Tanh(dsp::Stereo(v, -v));
+      worst = std::max(worst, std::fabs(t.Left() - std::tanh(v)) / std::fabs(std::tanh(v)));
+      ASSERT_EQ(t.Right(), -t.Left()) << v;
+    }
+  }
+  EXPECT_LT(worst, 1e-15);
+  EXPECT_EQ(Tanh(dsp::Stereo(0.0, -0.0)).Left(), 0.0);
+  EXPECT_TRUE(std::signbit(Tanh(dsp::Stereo(0.0, -0.0)).Right()));
+  EXPECT_EQ(Tanh(dsp::Stereo(1e300, -std::numeric_limits<double>::infinity())).Right(), -1.0);
 }
 
 MidRangeDesign::Sections MidRange(const MidRangeControls& controls, double rate = kRate) {
