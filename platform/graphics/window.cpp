@@ -67,7 +67,7 @@ PlatformWindow::PlatformWindow(IGraphics& graphics) : mGraphics(graphics) {}
 
 PlatformWindow::~PlatformWindow() { Close(); }
 
-bool PlatformWindow::Open(uintptr_t parent) {
+bool PlatformWindow::Open(uintptr_t parent, bool show) {
   if (mView) return true;
   PuglWorld* world = SharedWorld::Get();
   if (!world) return false;
@@ -95,7 +95,7 @@ bool PlatformWindow::Open(uintptr_t parent) {
   }
   mGraphics.onPlatformResize = [this](int w, int h) { SetSize(w, h); };
   mGraphics.onRedrawRequest = nullptr;
-  puglShow(view);
+  if (show) puglShow(view);
   puglStartTimer(view, kFrameTimer, 1.0 / std::max(1, mGraphics.FPS()));
   return true;
 }

@@ -20,9 +20,9 @@ class PlatformWindow {
   PlatformWindow(const PlatformWindow&) = delete;
   PlatformWindow& operator=(const PlatformWindow&) = delete;
 
-  // Creates and shows the window with a usable GL context; false (and nothing left open) when
-  // no such context can be had. A parent of 0 opens a top-level window.
-  bool Open(uintptr_t parent);
+  // Creates the window with a usable GL context and shows it unless asked not to; false (and
+  // nothing left open) when no such context can be had. A parent of 0 opens a top-level window.
+  bool Open(uintptr_t parent, bool show = true);
   void Close();
   bool IsOpen() const { return mView != nullptr; }
 

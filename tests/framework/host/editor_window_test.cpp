@@ -145,7 +145,7 @@ TEST(EditorFold, TheHookPrerendersTwoStaleLayersOfTheFoldedStripPerFrame) {
   auto graphics = e.window.MakeGraphics();
   IGraphics& g = *graphics;
   PlatformWindow window(g);
-  ASSERT_TRUE(window.Open(0));
+  ASSERT_TRUE(window.Open(0, false));
   e.window.SetGraphics(&g);
   e.groups.SizeLists();
   std::vector<JsuiControl*> lower;

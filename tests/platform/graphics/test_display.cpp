@@ -21,11 +21,15 @@ namespace {
 pid_t gServer = 0;
 
 void StopServer() {
-  if (gServer > 0) {
-    kill(gServer, SIGTERM);
+  if (gServer <= 0) return;
+  kill(gServer, SIGTERM);
+  // A server that does not go within two seconds is stopped for good.
+  for (int i = 0; i < 200 && waitpid(gServer, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+  if (waitpid(gServer, nullptr, WNOHANG) == 0) {
+    kill(gServer, SIGKILL);
     waitpid(gServer, nullptr, 0);
-    gServer = 0;
   }
+  gServer = 0;
 }
 
 bool DisplayWorks() {
@@ -90,7 +94,9 @@ TestWindow::~TestWindow() {
   mGraphics.reset();
 }
 
-bool TestWindow::Open() { return mWindow->Open(0); }
+// Hidden: drawing tests read the composed frame, and a shown top-level window without a window
+// manager costs seconds under Wine.
+bool TestWindow::Open() { return mWindow->Open(0, false); }
 
 void TestWindow::Render() {
   mWindow->WithContext([this] {
