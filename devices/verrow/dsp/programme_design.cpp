@@ -570,20 +570,24 @@ void ProgrammeDesign::MatchToPrevious(double sampleRate) {
   for (int p = 0; p < kSections; ++p) mDesign[p] = copy[best[p]];
 }
 
-// The order chosen by the fits; should it not convert, the other evaluated orders by ascending
-// error, and flat sections only when none converts.
+// Should the chosen fit not convert (its poles, sections or level unusable), the other evaluated
+// fits are tried before the section falls back to flat.
+int ProgrammeDesign::ConversionCandidates(const std::array<Fit, 6>& fits, int chosen, std::array<int, 6>& orders) {
+  if (chosen < 0) return 0;
+  int n = 0;
+  orders[n++] = chosen;
+  for (int k = 0; k <= kMaxOrder; ++k)
+    if (k != chosen && fits[k].valid) orders[n++] = k;
+  std::stable_sort(orders.begin() + 1, orders.begin() + n,
+                   [&fits](int a, int b) { return fits[a].errorDb < fits[b].errorDb; });
+  return n;
+}
+
 void ProgrammeDesign::Conclude(double sampleRate) {
-  const int chosen = ChooseOrder();
-  bool converted = chosen >= 0 && Convert(chosen, sampleRate);
-  if (!converted && chosen >= 0) {
-    std::array<int, kMaxOrder + 1> others{};
-    int nOthers = 0;
-    for (int k = 0; k <= kMaxOrder; ++k)
-      if (k != chosen && mFits[k].valid) others[nOthers++] = k;
-    std::stable_sort(others.begin(), others.begin() + nOthers,
-                     [this](int a, int b) { return mFits[a].errorDb < mFits[b].errorDb; });
-    for (int i = 0; i < nOthers && !converted; ++i) converted = Convert(others[i], sampleRate);
-  }
+  std::array<int, kMaxOrder + 1> orders{};
+  const int n = ConversionCandidates(mFits, ChooseOrder(), orders);
+  bool converted = false;
+  for (int i = 0; i < n && !converted; ++i) converted = Convert(orders[i], sampleRate);
   if (!converted) mDesign.fill(kFlatSection);
   if (mHasPrevious) MatchToPrevious(sampleRate);
   mPrevious = mDesign;

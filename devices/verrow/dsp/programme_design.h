@@ -38,6 +38,10 @@ class ProgrammeDesign {
     std::array<double, 6> a{};
   };
 
+  // The orders to try converting, best first: the chosen one, then every other evaluated order
+  // by ascending error (the lower order first among equal errors). Returns their number.
+  static int ConversionCandidates(const std::array<Fit, 6>& fits, int chosen, std::array<int, 6>& orders);
+
   void Reset();
   // Evaluation frequencies and the network's topology; forgets the previous design.
   void SetRate(double sampleRate);

@@ -88,6 +88,19 @@ TEST(VerrowProgrammeDesign, NewSectionsTakeThePlacesOfSimilarOnes) {
     for (double hz : {30.0, 300.0, 3000.0}) EXPECT_NEAR(CascadeDb<1>({d.Result()[s]}, hz), CascadeDb<1>({before[s]}, hz), 1.0);
 }
 
+TEST(VerrowProgrammeDesign, UnconvertibleFitFallsBackToTheOtherEvaluatedOrders) {
+  std::array<ProgrammeDesign::Fit, 6> fits{};
+  const double errors[] = {3.0, 0.5, 4.0, 0.5, 0.009, 0.0};
+  for (int k = 0; k < 6; ++k) {
+    fits[k].valid = k != 5;
+    fits[k].errorDb = errors[k];
+  }
+  std::array<int, 6> orders{};
+  ASSERT_EQ(ProgrammeDesign::ConversionCandidates(fits, 4, orders), 5);
+  EXPECT_EQ(orders, (std::array<int, 6>{4, 1, 3, 0, 2, 0}));
+  EXPECT_EQ(ProgrammeDesign::ConversionCandidates(fits, -1, orders), 0) << "no chosen order: flat at once";
+}
+
 TEST(VerrowDesignMath, Operators) {
   EXPECT_EQ(Position(2.5, 5), 3);
   EXPECT_EQ(Position(-0.7, 5), 0);
