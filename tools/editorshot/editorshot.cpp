@@ -9,6 +9,7 @@
 // Coordinates are unscaled panel pixels. Exit status 0 when every check passed.
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,6 +223,7 @@ int Run(int argc, char** argv) {
   Frame frame(d, parent);
   testhost::HostContext& host = instance->Context();
 
+  double firstPicture = 0.0;
   const auto open = [&]() -> IPlugView* {
     IPlugView* view = instance->Controller()->createView("editor");
     if (!view) return nullptr;
@@ -230,10 +232,15 @@ int Run(int argc, char** argv) {
     view->getSize(&r);
     XResizeWindow(d, parent, static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
     XSync(d, False);
+    const auto start = Clock::now();
     if (view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID) != kResultOk) {
       view->release();
       return nullptr;
     }
+    // The first picture: the panel's middle shows something.
+    while (!LitNear(d, parent, r.Width() / 2, r.Height() / 2) && Clock::now() - start < std::chrono::seconds(3))
+      frame.Pump(0.005, host);
+    firstPicture = std::chrono::duration<double>(Clock::now() - start).count();
     frame.Pump(0.3, host);
     return view;
   };
@@ -241,6 +248,22 @@ int Run(int argc, char** argv) {
   IPlugView* view = open();
   Check(view != nullptr, "the editor opens in a window of its own with a GL context");
   if (!view) return 1;
+  Check(firstPicture < 0.5, "first full picture in " + std::to_string(int(firstPicture * 1000)) + " ms");
+  {
+    // An open editor with nothing moving: the host's loop keeps running, the editor idles.
+    // The first two seconds of the value plate's timer are left to pass first.
+    frame.Pump(1.0, host);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = Clock::now();
+    frame.Pump(2.0, host);
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpu = [](const rusage& r) {
+      return r.ru_utime.tv_sec + r.ru_stime.tv_sec + 1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+    };
+    const double share = (cpu(after) - cpu(before)) / std::chrono::duration<double>(Clock::now() - start).count();
+    Check(share < 0.03, "an idle editor takes " + std::to_string(share * 100).substr(0, 4) + " % of a core");
+  }
   ViewRect size{};
   view->getSize(&size);
   Check(Screenshot(d, parent, out + "/editor_open.png"), "screenshot of the open editor");
