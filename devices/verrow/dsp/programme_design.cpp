@@ -233,6 +233,91 @@ double SectionLevelOrFloorDb(const SectionCoefficients& c, double w) {
   return ratio > 0.0 ? 20.0 * std::log10(ratio) : -400.0;
 }
 
+struct Roots {
+  Complex zeros[kMaxOrder], poles[kMaxOrder];
+  int nZeros = 0, nPoles = 0;
+};
+
+// Each zero takes the nearest pole still there; the pair goes when it nearly cancels (or when
+// the pole lies in the right half-plane). False when an unstable pole remains.
+bool CancelNearPairs(const Roots& found, Roots& kept) {
+  bool cancelled[kMaxOrder] = {};
+  for (int i = 0; i < found.nZeros; ++i) {
+    const Complex z = found.zeros[i];
+    int nearest = -1;
+    double distance = 1e300;
+    for (int j = 0; j < found.nPoles; ++j) {
+      if (cancelled[j]) continue;
+      const Complex p = found.poles[j];
+      const double d = Magnitude(Sub(z, p)) / std::max({Magnitude(z), Magnitude(p), 1e-12});
+      if (d < distance) {
+        distance = d;
+        nearest = j;
+      }
+    }
+    if (nearest >= 0 && distance < 0.05 &&
+        (PoleZeroDeviation(z, found.poles[nearest]) <= 0.05 || found.poles[nearest].re >= 0.0)) {
+      cancelled[nearest] = true;
+    } else {
+      kept.zeros[kept.nZeros++] = z;
+    }
+  }
+  for (int j = 0; j < found.nPoles; ++j) {
+    if (cancelled[j]) continue;
+    if (found.poles[j].re >= 0.0) return false;
+    kept.poles[kept.nPoles++] = found.poles[j];
+  }
+  return true;
+}
+
+void PrewarpAll(RootSection* sections, int n, double sampleRate) {
+  for (int i = 0; i < n; ++i) {
+    Prewarp(sections[i].r1, sampleRate);
+    if (sections[i].count == 2) Prewarp(sections[i].r2, sampleRate);
+  }
+}
+
+// Two-root zero sections go to pole sections first, then the one-root ones; every zero section
+// must find a pole section.
+bool MatchZeroSections(const RootSection* poles, int nPoles, const RootSection* zeros, int nZeros, int* zeroOfPole) {
+  bool used[kMaxOrder] = {};
+  for (int ps = 0; ps < nPoles; ++ps) zeroOfPole[ps] = -1;
+  for (int pass = 2; pass >= 1; --pass) {
+    for (int ps = 0; ps < nPoles; ++ps) {
+      if (zeroOfPole[ps] >= 0 || poles[ps].count < pass) continue;
+      for (int zs = 0; zs < nZeros; ++zs) {
+        if (!used[zs] && zeros[zs].count == pass) {
+          used[zs] = true;
+          zeroOfPole[ps] = zs;
+          break;
+        }
+      }
+    }
+  }
+  for (int zs = 0; zs < nZeros; ++zs)
+    if (!used[zs]) return false;
+  return true;
+}
+
+// The bilinear image of N(s') / D(s'), with K = 2 fs in units of s'; false when degenerate or
+// unstable.
+bool BilinearSection(const RootSection& pole, const RootSection* zero, double K, SectionCoefficients& c) {
+  double d1 = 0.0, d2 = 0.0, u1 = 0.0, u2 = 0.0;
+  if (!UnitPolynomial(pole, d1, d2)) return false;
+  if (zero && !UnitPolynomial(*zero, u1, u2)) return false;
+  double A;
+  if (u2 == 0.0 && d2 == 0.0) {
+    A = 1.0 + d1 * K;
+    c = {(1.0 + u1 * K) / A, (1.0 - u1 * K) / A, 0.0, (1.0 - d1 * K) / A, 0.0};
+  } else {
+    const double K2 = K * K;
+    A = 1.0 + d1 * K + d2 * K2;
+    c = {(1.0 + u1 * K + u2 * K2) / A, (2.0 - 2.0 * u2 * K2) / A, (1.0 - u1 * K + u2 * K2) / A,
+         (2.0 - 2.0 * d2 * K2) / A, (1.0 - d1 * K + d2 * K2) / A};
+  }
+  return NotInfinite(A) && A > 0.0 && Stable(c);
+}
+
 }  // namespace
 
 double PoleZeroDeviation(Complex zero, Complex pole) {
@@ -427,94 +512,33 @@ int ProgrammeDesign::ChooseOrder() const {
 bool ProgrammeDesign::Convert(int k, double sampleRate) {
   const Fit& fit = mFits[k];
   mDesign.fill(kFlatSection);
-
-  Complex zeros[kMaxOrder], poles[kMaxOrder];
-  const int nZeros = FindRoots(fit.b.data(), k + 1, zeros);
-  const int nPoles = FindRoots(fit.a.data(), k + 1, poles);
-
-  // Pole-zero pairs that nearly cancel (or that would leave a pole in the right half-plane) go.
-  bool cancelled[kMaxOrder] = {};
-  Complex keptZeros[kMaxOrder], keptPoles[kMaxOrder];
-  int nKeptZeros = 0, nKeptPoles = 0;
-  for (int i = 0; i < nZeros; ++i) {
-    const Complex z = zeros[i];
-    int nearest = -1;
-    double distance = 1e300;
-    for (int j = 0; j < nPoles; ++j) {
-      if (cancelled[j]) continue;
-      const double d = Magnitude(Sub(z, poles[j])) / std::max({Magnitude(z), Magnitude(poles[j]), 1e-12});
-      if (d < distance) {
-        distance = d;
-        nearest = j;
-      }
-    }
-    if (nearest >= 0 && distance < 0.05 &&
-        (PoleZeroDeviation(z, poles[nearest]) <= 0.05 || poles[nearest].re >= 0.0)) {
-      cancelled[nearest] = true;
-    } else {
-      keptZeros[nKeptZeros++] = z;
-    }
-  }
-  for (int j = 0; j < nPoles; ++j) {
-    if (cancelled[j]) continue;
-    if (poles[j].re >= 0.0) return false;
-    keptPoles[nKeptPoles++] = poles[j];
-  }
+  Roots found, kept;
+  found.nZeros = FindRoots(fit.b.data(), k + 1, found.zeros);
+  found.nPoles = FindRoots(fit.a.data(), k + 1, found.poles);
+  if (!CancelNearPairs(found, kept)) return false;
 
   RootSection zeroSections[kMaxOrder], poleSections[kMaxOrder];
-  const int nZeroSections = GroupSections(keptZeros, nKeptZeros, zeroSections);
-  const int nPoleSections = GroupSections(keptPoles, nKeptPoles, poleSections);
-  for (RootSection* s : {zeroSections, poleSections}) {
-    const int n = s == zeroSections ? nZeroSections : nPoleSections;
-    for (int i = 0; i < n; ++i) {
-      Prewarp(s[i].r1, sampleRate);
-      if (s[i].count == 2) Prewarp(s[i].r2, sampleRate);
-    }
-  }
+  const int nZeroSections = GroupSections(kept.zeros, kept.nZeros, zeroSections);
+  const int nPoleSections = GroupSections(kept.poles, kept.nPoles, poleSections);
+  PrewarpAll(zeroSections, nZeroSections, sampleRate);
+  PrewarpAll(poleSections, nPoleSections, sampleRate);
   SortByFrequency(zeroSections, nZeroSections);
   SortByFrequency(poleSections, nPoleSections);
   if (nPoleSections > kSections) return false;
-
-  // Two-root zero sections go to pole sections first, then the one-root ones.
-  int zeroOfPole[kMaxOrder] = {-1, -1, -1, -1, -1};
-  bool zeroUsed[kMaxOrder] = {};
-  for (int pass = 2; pass >= 1; --pass) {
-    for (int ps = 0; ps < nPoleSections; ++ps) {
-      if (zeroOfPole[ps] >= 0 || poleSections[ps].count < pass) continue;
-      for (int zs = 0; zs < nZeroSections; ++zs) {
-        if (!zeroUsed[zs] && zeroSections[zs].count == pass) {
-          zeroUsed[zs] = true;
-          zeroOfPole[ps] = zs;
-          break;
-        }
-      }
-    }
-  }
-  for (int zs = 0; zs < nZeroSections; ++zs)
-    if (!zeroUsed[zs]) return false;
+  int zeroOfPole[kMaxOrder];
+  if (!MatchZeroSections(poleSections, nPoleSections, zeroSections, nZeroSections, zeroOfPole)) return false;
 
   const double K = kBilinearK * sampleRate;
   for (int ps = 0; ps < nPoleSections; ++ps) {
-    double d1 = 0.0, d2 = 0.0, u1 = 0.0, u2 = 0.0;
-    if (!UnitPolynomial(poleSections[ps], d1, d2)) return false;
-    if (zeroOfPole[ps] >= 0 && !UnitPolynomial(zeroSections[zeroOfPole[ps]], u1, u2)) return false;
-    SectionCoefficients c;
-    double A;
-    if (u2 == 0.0 && d2 == 0.0) {
-      A = 1.0 + d1 * K;
-      c = {(1.0 + u1 * K) / A, (1.0 - u1 * K) / A, 0.0, (1.0 - d1 * K) / A, 0.0};
-    } else {
-      const double K2 = K * K;
-      A = 1.0 + d1 * K + d2 * K2;
-      c = {(1.0 + u1 * K + u2 * K2) / A, (2.0 - 2.0 * u2 * K2) / A, (1.0 - u1 * K + u2 * K2) / A,
-           (2.0 - 2.0 * d2 * K2) / A, (1.0 - d1 * K + d2 * K2) / A};
-    }
-    if (!(NotInfinite(A) && A > 0.0) || !Stable(c)) return false;
-    mDesign[ps] = c;
+    const RootSection* zero = zeroOfPole[ps] >= 0 ? &zeroSections[zeroOfPole[ps]] : nullptr;
+    if (!BilinearSection(poleSections[ps], zero, K, mDesign[ps])) return false;
   }
+  return SetLevel(fit, k, sampleRate);
+}
 
-  // Level: the cascade at 1 kHz equals the fitted function plus the make-up; sections 1 to 3
-  // get unity gain there and section 0 carries the whole level.
+// The cascade at 1 kHz equals the fitted function plus the make-up; sections 1 to 3 get unity
+// gain there and section 0 carries the whole level.
+bool ProgrammeDesign::SetLevel(const Fit& fit, int k, double sampleRate) {
   const double fittedAt1k = Magnitude(Div(PolynomialAtJ(fit.b.data(), k, 1.0), PolynomialAtJ(fit.a.data(), k, 1.0)));
   const double targetDb = 20.0 * std::log10(fittedAt1k) + kMakeUpDb;
   const double w = kTwoPiKilo / sampleRate;

@@ -74,6 +74,7 @@ class ProgrammeDesign {
   void Conclude(double sampleRate);
   int ChooseOrder() const;
   bool Convert(int order, double sampleRate);
+  bool SetLevel(const Fit& fit, int order, double sampleRate);
   void MatchToPrevious(double sampleRate);
 
   std::array<double, 45> mEvalHz{};
