@@ -1,0 +1,145 @@
+// The compressor's bundle as a workstation sees it: its class, its parameters and their texts,
+// its sound at the calibration points, and its saved state.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/vst3/text16.h"
+#include "tools/testhost/test_host.h"
+
+namespace qm::testhost {
+namespace {
+
+using namespace vst3;
+
+constexpr int kNumParams = 28;
+constexpr ParamID kRatio = 11, kInput = 15, kInputR = 25, kSliceView = 26, kSliceLink = 27;
+
+class CorvinBundle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module = Module::Load(QM_CORVIN_BUNDLE, error);
+    ASSERT_TRUE(module) << error;
+  }
+  std::unique_ptr<Instance> Make(double rate = 48000.0) {
+    std::string error;
+    auto instance = Instance::Create(*module, {rate, 512, true}, error);
+    EXPECT_TRUE(instance) << error;
+    return instance;
+  }
+  std::unique_ptr<Module> module;
+};
+
+// The level of a steady sine as the peak it would have, in dB.
+double SineLevelDb(const std::vector<double>& x, size_t from) {
+  double sum = 0.0;
+  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
+  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
+}
+
+TEST_F(CorvinBundle, OneDynamicsClassNamedCorvin) {
+  const PClassInfo2 info = module->ClassInfo();
+  EXPECT_STREQ("Corvin", info.name);
+  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
+  EXPECT_STREQ("1.2.0", info.version);
+  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrCrvn", 8));
+  EXPECT_EQ(1, module->Factory()->countClasses());
+}
+
+TEST_F(CorvinBundle, ParametersTheirUnitsAndDefaultTexts) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
+  struct Row {
+    ParamID id;
+    const char* name;
+    const char* units;
+    int32 steps;
+    const char* defaultText;
+  };
+  const Row rows[] = {
+      {0, "Stereo Mode", "", 1, "L/R"},      {1, "1:1 Jumper", "", 1, "Steep 1:1"},
+      {2, "S Thresh", "dB", 0, nullptr},      {3, "Mix", "%", 0, nullptr},
+      {4, "Headroom", "dB", 0, nullptr},      {5, "Power", "", 1, "On"},
+      {9, "Audio", "", 5, "Norm"},            {10, "Detector", "", 7, "Norm"},
+      {11, "Ratio", "", 7, "6:1"},            {12, "Output", "", 0, nullptr},
+      {15, "Input", "", 0, nullptr},          {16, "Mix R", "%", 0, nullptr},
+      {21, "Ratio R", "", 7, "6:1"},          {25, "Input R", "", 0, nullptr},
+      {26, "Slice View", "", 1, "L"},         {27, "Slice Link", "", 1, "On"},
+  };
+  for (const Row& row : rows) {
+    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
+    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
+    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
+    EXPECT_EQ(row.steps, info.stepCount) << row.id;
+    EXPECT_EQ(row.id != kSliceView, (info.flags & ParameterInfo::kCanAutomate) != 0) << row.id;
+    if (row.defaultText) {
+      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
+    }
+  }
+  EXPECT_EQ("10:1 Opto", instance->Text(kRatio, 5.0 / 7.0));
+  EXPECT_EQ("Link+HP+BE", instance->Text(10, 1.0));
+  EXPECT_EQ("Dist 3+HP", instance->Text(19, 1.0));
+  double normalized = 0.0;
+  ASSERT_TRUE(instance->FromText(kRatio, "Nuke", normalized));
+  EXPECT_EQ(1.0, normalized);
+}
+
+// 1 kHz on both inputs at the defaults, settled: the device's calibration points.
+TEST_F(CorvinBundle, CalibrationFiguresThroughTheModule) {
+  for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.51}, std::pair{-6.0, -19.38}}) {
+    auto instance = Make();
+    ASSERT_TRUE(instance);
+    const size_t frames = 48000 * 12;
+    const double amplitude = std::pow(10.0, inputDb / 20.0);
+    std::vector<double> in(frames), outLeft, outRight;
+    for (size_t n = 0; n < frames; ++n) in[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+    instance->ProcessSignal(in, in, outLeft, outRight, 512);
+    EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.005) << inputDb;
+    EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.005) << inputDb;
+  }
+}
+
+TEST_F(CorvinBundle, FollowsAutomationOfTheSecondSideWhenUnlinked) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  std::vector<double> tone(48000 * 2), l, r;
+  for (size_t n = 0; n < tone.size(); ++n) tone[n] = 0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+  instance->SetParameter(kSliceLink, 0.0);
+  instance->SetParameter(kInputR, 10.0 / 10.5);
+  instance->ProcessSignal(tone, tone, l, r, 512);
+  // More input drive on the second strip only: the channels part.
+  EXPECT_GT(std::fabs(SineLevelDb(l, 48000) - SineLevelDb(r, 48000)), 1.0);
+}
+
+TEST_F(CorvinBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
+  auto first = Make(), second = Make();
+  ASSERT_TRUE(first && second);
+  first->SetParameter(kInput, 0.8);
+  first->SetParameter(kRatio, 1.0);
+  first->SetParameter(kSliceLink, 0.0);
+  std::vector<double> silence(64, 0.0), l, r;
+  first->ProcessSignal(silence, silence, l, r, 64);
+  std::vector<unsigned char> state = first->SaveState();
+  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
+  ASSERT_EQ(kResultOk, second->RestoreState(state));
+  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+  // Twelve values and the bypass word: the rest come back at their defaults ("Input" 5,
+  // "Slice Link" On).
+  state.erase(state.begin() + 12 * 8, state.end() - 4);
+  auto third = Make();
+  ASSERT_TRUE(third);
+  ASSERT_EQ(kResultOk, third->RestoreState(state));
+  EXPECT_EQ(1.0, third->Normalized(kRatio));
+  EXPECT_NEAR(5.0, third->Plain(kInput), 1e-12);
+  EXPECT_EQ(1.0, third->Normalized(kSliceLink));
+}
+
+}  // namespace
+}  // namespace qm::testhost
