@@ -2,8 +2,6 @@
 // bracketed edits of a gesture, the fold, and closing in the middle of a gesture.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
@@ -50,10 +48,7 @@ class EditorPanelTest : public ::testing::Test {
     ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
       ADD_FAILURE() << "script error in " << label << ": " << e;
     });
-    display = XOpenDisplay(nullptr);
-    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    parent = std::make_unique<test::ParentWindow>(800, 400);
     plugin = new panel::PanelDevice(panel::kDescriptor, panel::kParams, panel::kDspParams);
     ASSERT_TRUE(plugin->Started());
     plugin->setComponentHandler(&edits);
@@ -61,15 +56,12 @@ class EditorPanelTest : public ::testing::Test {
   void TearDown() override {
     ScriptHeap::SetErrorObserver(nullptr);
     if (plugin) plugin->release();
-    if (display) {
-      XDestroyWindow(display, parent);
-      XCloseDisplay(display);
-    }
+    parent.reset();
   }
   EditorView* Open() {
     auto* view = static_cast<EditorView*>(plugin->createView("editor"));
     view->setFrame(&frame);
-    EXPECT_EQ(view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
     return view;
   }
   PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
@@ -80,8 +72,7 @@ class EditorPanelTest : public ::testing::Test {
     return r;
   }
 
-  Display* display = nullptr;
-  Window parent = 0;
+  std::unique_ptr<test::ParentWindow> parent;
   panel::PanelDevice* plugin = nullptr;
   EditLog edits;
   Frame frame;
@@ -144,7 +135,7 @@ TEST_F(EditorPanelTest, ClosingDuringAGestureEndsItsEditsAndReopeningRestoresThe
 
 TEST_F(EditorPanelTest, TheViewRefusesToAttachElsewhereAndSizesBeforeOpening) {
   auto* view = static_cast<EditorView*>(plugin->createView("editor"));
-  EXPECT_EQ(view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultFalse);
+  EXPECT_EQ(view->attached(parent->Handle(), "NSView"), kResultFalse);
   ViewRect r{};
   view->getSize(&r);
   EXPECT_EQ(std::make_pair(int(r.Width()), int(r.Height())), std::make_pair(600, 300));

@@ -7,9 +7,7 @@ target_link_libraries(editor_host_test PRIVATE qm_editor_host qm_test_display GT
 qm_add_gtest(editor_host_test)
 
 add_subdirectory("${dir}/paneldevice" "${CMAKE_CURRENT_BINARY_DIR}/paneldevice")
-if(NOT WIN32)
-  add_executable(editor_panel_test "${dir}/editor_panel_test.cpp")
-  qm_target_defaults(editor_panel_test)
-  target_link_libraries(editor_panel_test PRIVATE qm_paneldevice qm_test_display GTest::gtest_main)
-  qm_add_gtest(editor_panel_test)
-endif()
+add_executable(editor_panel_test "${dir}/editor_panel_test.cpp")
+qm_target_defaults(editor_panel_test)
+target_link_libraries(editor_panel_test PRIVATE qm_paneldevice qm_test_display GTest::gtest_main)
+qm_add_gtest(editor_panel_test)

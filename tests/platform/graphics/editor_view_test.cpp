@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,8 +8,11 @@
 #include "platform/graphics/editor_view.h"
 #include "tests/platform/graphics/test_display.h"
 
-#ifndef _WIN32
-#include <X11/Xlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace qm {
@@ -104,37 +105,24 @@ class EditorViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-#ifndef _WIN32
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
-#endif
+    parent = std::make_unique<test::ParentWindow>(400, 300);
   }
-  void TearDown() override {
-#ifndef _WIN32
-    if (display) {
-      XDestroyWindow(display, parent);
-      XCloseDisplay(display);
-    }
-#endif
+  void* Parent() const { return parent->Handle(); }
+  static const char* Type() { return test::ParentWindow::PlatformType(); }
+  // One turn of the host's loop: the run loop's timer on Linux, the message loop on Windows.
+  static void Turn(FakeFrame& frame) {
+    if (frame.timer) frame.timer->onTimer();
+    test::ParentWindow::PumpMessages(0.02);
   }
-  void* Parent() const { return reinterpret_cast<void*>(parent); }
 
-#ifndef _WIN32
-  Display* display = nullptr;
-  Window parent = 0;
-#else
-  uintptr_t parent = 0;
-#endif
+  std::unique_ptr<test::ParentWindow> parent;
 };
 
 TEST_F(EditorViewTest, AttachesDrawsResizesAndCloses) {
   FakeDelegate delegate;
   FakeFrame frame;
   auto* view = new EditorView(&delegate);
-  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(Type()), kResultTrue);
   EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kResultFalse);
   view->setFrame(&frame);
   view->setContentScaleFactor(2.f);
@@ -142,23 +130,22 @@ TEST_F(EditorViewTest, AttachesDrawsResizesAndCloses) {
   view->getSize(&size);
   EXPECT_EQ(size.Width(), 600);  // before opening, from the delegate
 
-  ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-  EXPECT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultFalse) << "already attached";
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+  EXPECT_EQ(view->attached(Parent(), Type()), kResultFalse) << "already attached";
   EXPECT_EQ(delegate.layouts, 1);
   view->getSize(&size);
   EXPECT_EQ(size.Width(), 600);  // 200 x 1.5 x 2
   EXPECT_EQ(size.Height(), 300);
+#ifndef _WIN32
   ASSERT_NE(frame.timer, nullptr);
   EXPECT_EQ(frame.period, 16u);
   EXPECT_GE(frame.fd, 0);
   EXPECT_EQ(delegate.runLoop, static_cast<IRunLoop*>(&frame));
+#endif
 
   // Frames come from the host's run loop.
   IGraphics& g = *view->Graphics();
-  for (int i = 0; i < 20 && g.FramesDrawn() == 0; ++i) {
-    frame.timer->onTimer();
-    usleep(20000);
-  }
+  for (int i = 0; i < 50 && g.FramesDrawn() == 0; ++i) Turn(frame);
   EXPECT_GE(g.FramesDrawn(), 1u);
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
@@ -184,10 +171,25 @@ TEST_F(EditorViewTest, AttachesDrawsResizesAndCloses) {
   EXPECT_EQ(view->release(), 0u);
 }
 
+// Open files on Linux; kernel, window and GDI objects on Windows.
 size_t OpenFileCount() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles + GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) + GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+#else
   size_t n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+#endif
+}
+
+long HeapInUse() {
+#ifdef _WIN32
+  return 0;  // no portable reading; the handle counts stand for it there
+#else
+  return long(mallinfo2().uordblks);
+#endif
 }
 
 TEST_F(EditorViewTest, OpeningAndClosingAHundredTimesLeaksNothing) {
@@ -196,8 +198,8 @@ TEST_F(EditorViewTest, OpeningAndClosingAHundredTimesLeaksNothing) {
   const auto cycle = [&] {
     auto* view = new EditorView(&delegate);
     view->setFrame(&frame);
-    ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    frame.timer->onTimer();
+    ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+    Turn(frame);
     view->Window()->RenderNow();
     view->removed();
     view->release();
@@ -207,10 +209,10 @@ TEST_F(EditorViewTest, OpeningAndClosingAHundredTimesLeaksNothing) {
   // A leak grows the heap in both halves of the run; the driver's threads and the display's
   // event queue make single readings noisy.
   long heap[3];
-  heap[0] = long(mallinfo2().uordblks);
+  heap[0] = HeapInUse();
   for (int half = 1; half <= 2; ++half) {
     for (int i = 0; i < 50; ++i) cycle();
-    heap[half] = long(mallinfo2().uordblks);
+    heap[half] = HeapInUse();
   }
   EXPECT_EQ(OpenFileCount(), files);
   const long first = heap[1] - heap[0], second = heap[2] - heap[1];
@@ -223,11 +225,11 @@ TEST_F(EditorViewTest, OpeningAndClosingAHundredTimesLeaksNothing) {
 TEST_F(EditorViewTest, ADelegateThatGoesFirstClosesTheView) {
   FakeDelegate delegate;
   auto* view = new EditorView(&delegate);
-  ASSERT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
   view->DetachDelegate();
   EXPECT_EQ(delegate.closes, 1);
   EXPECT_EQ(view->Graphics(), nullptr);
-  EXPECT_EQ(view->attached(Parent(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(view->attached(Parent(), Type()), kResultFalse);
   view->release();
 }
 

@@ -6,7 +6,9 @@
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/png_writer.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,6 +112,64 @@ Rgba TestWindow::Pixel(int x, int y) const {
   const size_t i = (static_cast<size_t>(y) * mFrameW + x) * 4;
   return {mPixels[i], mPixels[i + 1], mPixels[i + 2], mPixels[i + 3]};
 }
+
+#ifdef _WIN32
+ParentWindow::ParentWindow(int width, int height) {
+  static const ATOM cls = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QmTestParent";
+    return RegisterClassA(&wc);
+  }();
+  (void)cls;
+  mWindow = reinterpret_cast<uintptr_t>(CreateWindowExA(0, "QmTestParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                                        height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  PumpMessages(0.05);
+}
+ParentWindow::~ParentWindow() { DestroyWindow(reinterpret_cast<HWND>(mWindow)); }
+void* ParentWindow::Handle() const { return reinterpret_cast<void*>(mWindow); }
+void ParentWindow::Resize(int width, int height) {
+  SetWindowPos(reinterpret_cast<HWND>(mWindow), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+}
+const char* ParentWindow::PlatformType() { return "HWND"; }
+void ParentWindow::PumpMessages(double seconds) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(2);
+  } while (static_cast<long>(GetTickCount() - end) < 0);
+}
+#else
+ParentWindow::ParentWindow(int width, int height) {
+  Display* d = XOpenDisplay(nullptr);
+  mDisplay = d;
+  if (!d) return;
+  mWindow = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, 0, 0);
+  XMapWindow(d, mWindow);
+  XSync(d, False);
+}
+ParentWindow::~ParentWindow() {
+  if (auto* d = static_cast<Display*>(mDisplay)) {
+    XDestroyWindow(d, mWindow);
+    XCloseDisplay(d);
+  }
+}
+void* ParentWindow::Handle() const { return reinterpret_cast<void*>(mWindow); }
+void ParentWindow::Resize(int width, int height) {
+  if (auto* d = static_cast<Display*>(mDisplay)) {
+    XResizeWindow(d, mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+  }
+}
+const char* ParentWindow::PlatformType() { return "X11EmbedWindowID"; }
+void ParentWindow::PumpMessages(double) {}
+#endif
 
 bool TestWindow::SavePng(const char* path) const { return WritePng(path, mPixels, mFrameW, mFrameH); }
 

@@ -45,6 +45,23 @@ class TestWindow {
   int mFrameW = 0, mFrameH = 0;
 };
 
+// A plain window of the host's kind (an X11 window or an HWND) to embed an editor in.
+class ParentWindow {
+ public:
+  ParentWindow(int width, int height);
+  ~ParentWindow();
+  void* Handle() const;
+  void Resize(int width, int height);
+  // The platform name a view takes for it.
+  static const char* PlatformType();
+  // Windows: runs the thread's message loop for about `seconds` (the host's job there).
+  static void PumpMessages(double seconds);
+
+ private:
+  void* mDisplay = nullptr;
+  uintptr_t mWindow = 0;
+};
+
 // Skips the test when no display can be had (no X server binary on this system).
 #define QM_REQUIRE_DISPLAY()                                      \
   do {                                                            \
