@@ -120,6 +120,7 @@ MODULE_Y = (RIGHT_VEIL[1], RIGHT_VEIL[3])
 BADGE = (1200, 16, 1320, 66)
 SETTINGS = (461, 961)
 SETTINGS_RAIL_H = 12
+SETTINGS_PLATE = (672, 298, 802, 318)
 
 # --------------------------------------------------------------------------
 # Colours
@@ -559,6 +560,9 @@ def draw_vu_scale(ctx, cx, py):
             lx, ly = polar(cx, py, r_arc + 16.5, a)
             label = "%+d" % db if db else "0"
             text(ctx, label, lx, ly, 7.0, VU_RED if db > 0 else VU_INK, angle=a)
+    for db, sign, col in ((VU_LOW, "\u2212", VU_INK), (VU_HIGH, "+", VU_RED)):
+        sx, sy = polar(cx, py, r_arc - 9, vu_angle(db) - 2.5 * (1 if db > 0 else -1))
+        text(ctx, sign, sx, sy, 9, col)
     for db in (-35, -25, -15, -5, 5, 15):
         a = vu_angle(db)
         ax, ay = polar(cx, py, r_arc, a)
@@ -703,10 +707,20 @@ def draw_settings_panel(ctx):
         bx0, by0, bx1, by1 = box
         dark_field(ctx, bx0 + 0.5, by0 + 0.5, bx1 - 0.5, by1 - 0.5, 2)
         text(ctx, caption, (bx0 + bx1) / 2, by0 - 8, 5.4, spacing=0.5)
+    draw_settings_plate(ctx)
     for box, caption in ((COMP_MODE_SELECT, "COMP MODE"), (MONITOR_SELECT, "MONITOR")):
         bx0, by0, bx1, by1 = box
         dark_field(ctx, bx0 - 3, by0 - 1, bx1 + 3, by1 + 2)
         text(ctx, caption, (bx0 + bx1) / 2, by1 + 9.5, 5.8, spacing=0.8)
+
+
+def draw_settings_plate(ctx):
+    """The product word on the open corner of the settings panel."""
+    x0, y0, x1, y1 = SETTINGS_PLATE
+    engraved_box(ctx, x0, y0, x1, y1, 2.5, 0.8)
+    cy = (y0 + y1) / 2
+    text(ctx, "Pellan", x0 + 8, cy, 10, GOLD, italic=True, align="l")
+    text(ctx, "SETUP", x1 - 8, cy, 5.4, INK_DIM, align="r", spacing=0.9)
 
 
 # --------------------------------------------------------------------------
