@@ -12,6 +12,8 @@ namespace {
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr double kOutputGain = 1.0363;  // a fixed +0.31 dB
 constexpr double kEnvelopeFloor = 1e-20;
+constexpr double kInvLn10 = 0.43429448190325182765;
+constexpr double kDbToNepers = 0.11512925464970229;  // ln(10) / 20
 
 // The compression curve: the share of the overshoot taken off, at knob eighths 0..8.
 constexpr double kSlopeKnots[9] = {0.017, 0.35, 0.551, 0.653, 0.739, 0.79, 0.853, 0.925, 0.982};
@@ -153,22 +155,6 @@ void Core::UpdateTargets(int mode) {
   mOutTrimTgt = Db20(p.outtrim);
 }
 
-void Core::Smooth(bool linked) {
-  const double k = mK.smoothCoef;
-  const double mixTarget[2] = {params.mixL * 0.01, (linked ? params.mixL : params.mixR) * 0.01};
-  for (int i = 0; i < 2; ++i) {
-    Channel& c = mCh[i];
-    c.thrSm = Glide(c.thrSm, c.thrTgt, k);
-    c.slopeSm = Glide(c.slopeSm, c.slopeTgt, k);
-    c.outGainSm = Glide(c.outGainSm, c.outGainTgt, k);
-    c.inGainSm = Glide(c.inGainSm, c.inGainTgt, k);
-    c.mixSm = Flushed(Glide(c.mixSm, mixTarget[i], k));
-  }
-  mInTrimSm = Glide(mInTrimSm, mInTrimTgt, k);
-  mOutTrimSm = Glide(mOutTrimSm, mOutTrimTgt, k);
-  mActiveSm = Flushed(Glide(mActiveSm, params.active, k));
-}
-
 Core::CallSettings Core::SettingsForCall() const {
   const Params& p = params;
   CallSettings set{};
@@ -192,123 +178,182 @@ Core::CallSettings Core::SettingsForCall() const {
   return set;
 }
 
-void Core::ProcessFrame(double x1, double x2, const CallSettings& set, double* const* outputs, int frame) {
-  const Params& p = params;
-  const bool linked = set.linked, midSide = set.midSide;
+// Each chunk runs in four passes, each over every frame of the chunk before the next begins, so
+// that the work of neighbouring frames overlaps instead of waiting for one long chain per frame.
+// Every value takes the same steps in the same order as frame by frame; each glide moves once per
+// frame, in the pass that uses it.
+
+// Pass 1: input trim and gain, input stage, clip lamp, side chain and detector.
+void Core::RunFrontEnd(const double* in1, const double* in2, int n, const CallSettings& set) {
+  const double k = mK.smoothCoef;
   Channel& l = mCh[0];
   Channel& r = mCh[1];
-
-  // Input stage: trim, clip lamp, matrix, gain, soft clip.
-  const double t1 = x1 * mInTrimSm, t2 = x2 * mInTrimSm;
-  mInClipHold = std::max(std::fabs(t1), std::fabs(t2)) > 1.0 ? mK.clipHoldLen : std::max(mInClipHold - 1.0, 0.0);
-  double c[2] = {t1, t2};
-  if (midSide) c[0] = (t1 + t2) * 0.5, c[1] = (t1 - t2) * 0.5;
-  c[0] = SoftClip(c[0] * l.inGainSm, mK.clipAmp);
-  c[1] = SoftClip(c[1] * r.inGainSm, mK.clipAmp);
-
-  // Side chain and detector.
-  for (int i = 0; i < 2; ++i) {
-    Channel& ch = mCh[i];
-    const double d = Flushed(c[i] - ch.scDcX1 + mK.scDcPole * ch.scDcY1);
-    ch.scDcX1 = c[i];
-    ch.scDcY1 = d;
-    const double h = Flushed(mK.hpB0 * (d + ch.scHpX2) + mK.hpB1 * ch.scHpX1 - mK.hpA1 * ch.scHpY1 - mK.hpA2 * ch.scHpY2);
-    ch.scHpX2 = ch.scHpX1, ch.scHpX1 = d, ch.scHpY2 = ch.scHpY1, ch.scHpY1 = h;
-    const double s = set.highPass[i] ? h : d;
-    const double q = s * s;
-    ch.env = ch.env + (q > ch.env ? mK.attCoef : mK.relCoef) * (q - ch.env);
-    ch.env = std::max(ch.env, kEnvelopeFloor);
+  // A glide resting on its target stays there exactly, so resting glides are skipped.
+  const bool resting = l.inGainSm == l.inGainTgt && r.inGainSm == r.inGainTgt && mInTrimSm == mInTrimTgt;
+  for (int f = 0; f < n; ++f) {
+    if (!resting) {
+      l.inGainSm = Glide(l.inGainSm, l.inGainTgt, k);
+      r.inGainSm = Glide(r.inGainSm, r.inGainTgt, k);
+      mInTrimSm = Glide(mInTrimSm, mInTrimTgt, k);
+    }
+    const double t1 = in1[f] * mInTrimSm, t2 = in2[f] * mInTrimSm;
+    mInClipHold = std::max(std::fabs(t1), std::fabs(t2)) > 1.0 ? mK.clipHoldLen : std::max(mInClipHold - 1.0, 0.0);
+    mChunk.inClip[f] = mInClipHold > 0.0 ? 1.0 : 0.0;
+    double c[2] = {t1, t2};
+    if (set.midSide) c[0] = (t1 + t2) * 0.5, c[1] = (t1 - t2) * 0.5;
+    c[0] = SoftClip(c[0] * l.inGainSm, mK.clipAmp);
+    c[1] = SoftClip(c[1] * r.inGainSm, mK.clipAmp);
+    for (int i = 0; i < 2; ++i) {
+      Channel& ch = mCh[i];
+      const double d = Flushed(c[i] - ch.scDcX1 + mK.scDcPole * ch.scDcY1);
+      ch.scDcX1 = c[i];
+      ch.scDcY1 = d;
+      const double h = Flushed(mK.hpB0 * (d + ch.scHpX2) + mK.hpB1 * ch.scHpX1 - mK.hpA1 * ch.scHpY1 - mK.hpA2 * ch.scHpY2);
+      ch.scHpX2 = ch.scHpX1, ch.scHpX1 = d, ch.scHpY2 = ch.scHpY1, ch.scHpY1 = h;
+      const double s = set.highPass[i] ? h : d;
+      const double q = s * s;
+      ch.env = ch.env + (q > ch.env ? mK.attCoef : mK.relCoef) * (q - ch.env);
+      ch.env = std::max(ch.env, kEnvelopeFloor);
+      mChunk.c[i][f] = c[i];
+      mChunk.env[i][f] = ch.env;
+    }
   }
+}
 
-  // Levels, gain computer, gain-reduction rise.
-  double lvl1, lvl2;
-  if (linked) {
-    lvl1 = lvl2 = 10.0 * dsp::Log10(std::max(l.env, r.env)) + mK.levelOffset;
-  } else {
-    lvl1 = 10.0 * dsp::Log10(l.env) + mK.levelOffset;
-    lvl2 = 10.0 * dsp::Log10(r.env) + mK.levelOffset;
-  }
-  const double width = set.kneeWidth;
-  double gr1 = GainReduction(lvl1 - l.thrSm, l.slopeSm, width);
-  double gr2 = (lvl2 == lvl1 && r.thrSm == l.thrSm && r.slopeSm == l.slopeSm)
-                   ? gr1
-                   : GainReduction(lvl2 - r.thrSm, r.slopeSm, width);
-  if (gr1 > l.gr) gr1 = l.gr + mK.grAttCoef * (gr1 - l.gr);
-  l.gr = gr1;
-  if (gr2 > r.gr) gr2 = r.gr + mK.grAttCoef * (gr2 - r.gr);
-  r.gr = gr2;
-
-  // VCA, with distortion scaled to the reference level and growing with the reduction.
-  const double gr[2] = {gr1, gr2};
-  const double g1 = dsp::DbToGain(-gr1);
-  const double gains[2] = {g1, gr2 == gr1 ? g1 : dsp::DbToGain(-gr2)};
-  double vca[2];
-  for (int i = 0; i < 2; ++i) {
-    const double u = c[i] * set.inverseRefAmp;
-    vca[i] = (c[i] + mK.refAmp * (1.0 + 0.05 * gr[i]) * (p.thd2 * u * u + p.thd3 * u * u * u)) * gains[i];
-  }
-
-  // Noise: the generator always takes two steps a frame.
-  const double amp = set.noiseAmp;
-  const std::uint32_t r1 = LcgStep(mNoiseSeed), r2 = LcgStep(r1);
-  mNoiseSeed = r2;
-  const double noise[2] = {amp * (static_cast<double>(r1 >> 8) * 1.1920928955078125e-07) - amp,
-                           amp * (static_cast<double>(r2 >> 8) * 1.1920928955078125e-07) - amp};
-
-  // Output stage: mix, gain, soft clip, DC blocker.
-  double z[2];
-  for (int i = 0; i < 2; ++i) {
-    Channel& ch = mCh[i];
-    double o = (c[i] * (1.0 - ch.mixSm) + vca[i] * ch.mixSm) * ch.outGainSm * kOutputGain + noise[i];
-    o = SoftClip(o, mK.clipAmp);
-    z[i] = Flushed(o - ch.outDcX1 + mK.outDcPole * ch.outDcY1);
-    ch.outDcX1 = o;
-    ch.outDcY1 = z[i];
-  }
-
-  // Decode, bypass crossfade to the untrimmed input, monitor matrix and output trim.
-  const double p1 = midSide ? z[0] + z[1] : z[0];
-  const double p2 = midSide ? z[0] - z[1] : z[1];
-  const double q1 = x1 + mActiveSm * (p1 - x1), q2 = x2 + mActiveSm * (p2 - x2);
-  for (int w = 0; w < 4; ++w) mMon[w] = Flushed(Glide(mMon[w], set.monitorTarget[w], mK.smoothCoef));
-  const double trim = 1.0 + mActiveSm * (mOutTrimSm - 1.0);
-  const double out0 = (mMon[0] * q1 + mMon[1] * q2) * trim;
-  const double out1 = (mMon[2] * q1 + mMon[3] * q2) * trim;
-  mOutClipHold = std::max(std::fabs(out0), std::fabs(out1)) > 1.0 ? mK.clipHoldLen : std::max(mOutClipHold - 1.0, 0.0);
-
-  // Meters: output mean squares, needle readings, needles with end stops, threshold lamps.
-  for (int i = 0; i < 2; ++i) mCh[i].outMs = std::max(mCh[i].outMs + mK.relCoef * (z[i] * z[i] - mCh[i].outMs), kEnvelopeFloor);
-  const double dt = set.period;
-  for (int i = 0; i < 2; ++i) {
-    Channel& ch = mCh[i];
-    double reading;
-    if (set.needleSource == 2) {
-      reading = -gr[i];
-    } else if (set.needleSource == 1) {
-      reading = 10.0 * dsp::Log10(ch.outMs) + mK.levelOffset - 4.0;
+// Pass 2: the detector levels in dBu (linked stereo reads the louder channel), and the input
+// readings of the needles. No frame depends on another here.
+void Core::RunLevels(int n, const CallSettings& set) {
+  const double offset = mK.levelOffset;
+  for (int f = 0; f < n; ++f) {
+    const double e1 = mChunk.env[0][f], e2 = mChunk.env[1][f];
+    const dsp::Stereo own = 10.0 * (dsp::LogNormal(dsp::Stereo(e1, e2)) * kInvLn10);
+    if (set.linked) {
+      mChunk.level[0][f] = mChunk.level[1][f] = 10.0 * (dsp::LogNormal(std::max(e1, e2)) * kInvLn10) + offset;
     } else {
-      reading = 10.0 * dsp::Log10(ch.env) + mK.levelOffset - 4.0;
+      mChunk.level[0][f] = own[0] + offset;
+      mChunk.level[1][f] = own[1] + offset;
     }
-    const double y = std::clamp(reading / 60.0 + 2.0 / 3.0, -0.05, 1.1);
-    // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped.
-    const double omega = y > ch.needlePos ? 43.982297150257104 : 19.477874452256717;
-    const double zeta = y > ch.needlePos ? 1.15 : 0.625;
-    ch.needleVel = Flushed(ch.needleVel + dt * ((y - ch.needlePos) * omega * omega - 2.0 * zeta * omega * ch.needleVel));
-    ch.needlePos = ch.needlePos + dt * ch.needleVel;
-    if (ch.needlePos < -0.03) {
-      ch.needlePos = -0.03;
-      ch.needleVel = -0.25 * ch.needleVel;
-    } else if (ch.needlePos > 1.04) {
-      ch.needlePos = 1.04;
-      ch.needleVel = -0.25 * ch.needleVel;
-    }
+    mChunk.inputReading[0][f] = own[0] + offset - 4.0;
+    mChunk.inputReading[1][f] = own[1] + offset - 4.0;
   }
-  l.led = Flushed(l.led + mK.ledCoef * ((l.thrSm < lvl1 ? 1.0 : 0.0) - l.led));
-  r.led = Flushed(r.led + mK.ledCoef * ((lvl2 > r.thrSm ? 1.0 : 0.0) - r.led));
+}
 
-  const double values[kNumOutputs] = {out0,  out1,  l.needlePos, r.needlePos, l.led, r.led, std::max(gr2, gr1),
-                                     mInClipHold > 0.0 ? 1.0 : 0.0, mOutClipHold > 0.0 ? 1.0 : 0.0};
-  for (int o = 0; o < kNumOutputs; ++o) outputs[o][frame] = values[o];
+// Pass 3: threshold and slope glides, the gain computer, the rise of the reduction and the lamps.
+void Core::RunGainComputer(int n, const CallSettings& set) {
+  const double k = mK.smoothCoef, width = set.kneeWidth;
+  Channel& l = mCh[0];
+  Channel& r = mCh[1];
+  const bool resting = l.thrSm == l.thrTgt && r.thrSm == r.thrTgt && l.slopeSm == l.slopeTgt && r.slopeSm == r.slopeTgt;
+  for (int f = 0; f < n; ++f) {
+    if (!resting) {
+      l.thrSm = Glide(l.thrSm, l.thrTgt, k);
+      r.thrSm = Glide(r.thrSm, r.thrTgt, k);
+      l.slopeSm = Glide(l.slopeSm, l.slopeTgt, k);
+      r.slopeSm = Glide(r.slopeSm, r.slopeTgt, k);
+    }
+    const double lvl1 = mChunk.level[0][f], lvl2 = mChunk.level[1][f];
+    double gr1 = GainReduction(lvl1 - l.thrSm, l.slopeSm, width);
+    double gr2 = (lvl2 == lvl1 && r.thrSm == l.thrSm && r.slopeSm == l.slopeSm)
+                     ? gr1
+                     : GainReduction(lvl2 - r.thrSm, r.slopeSm, width);
+    if (gr1 > l.gr) gr1 = l.gr + mK.grAttCoef * (gr1 - l.gr);
+    l.gr = gr1;
+    if (gr2 > r.gr) gr2 = r.gr + mK.grAttCoef * (gr2 - r.gr);
+    r.gr = gr2;
+    mChunk.gr[0][f] = gr1;
+    mChunk.gr[1][f] = gr2;
+    // The lamps light while the detector is above the threshold, before the knee.
+    l.led = Flushed(l.led + mK.ledCoef * ((l.thrSm < lvl1 ? 1.0 : 0.0) - l.led));
+    r.led = Flushed(r.led + mK.ledCoef * ((lvl2 > r.thrSm ? 1.0 : 0.0) - r.led));
+    mChunk.led[0][f] = l.led;
+    mChunk.led[1][f] = r.led;
+  }
+}
+
+// Pass 4: VCA, noise, output stage, decode, bypass, monitor matrix, trim, lamps and needles.
+void Core::RunBackEnd(const double* in1, const double* in2, double* const* outputs, int offset, int n,
+                      const CallSettings& set) {
+  const Params& p = params;
+  const double k = mK.smoothCoef, dt = set.period, amp = set.noiseAmp;
+  const double mixTarget[2] = {p.mixL * 0.01, (set.linked ? p.mixL : p.mixR) * 0.01};
+  bool resting = mOutTrimSm == mOutTrimTgt && mActiveSm == p.active;
+  for (int i = 0; i < 2; ++i) resting = resting && mCh[i].outGainSm == mCh[i].outGainTgt && mCh[i].mixSm == mixTarget[i];
+  for (int w = 0; w < 4; ++w) resting = resting && mMon[w] == set.monitorTarget[w];
+  for (int f = 0; f < n; ++f) {
+    const double gr[2] = {mChunk.gr[0][f], mChunk.gr[1][f]};
+    const dsp::Stereo gains = dsp::ExpFinite(dsp::Stereo(-gr[0], -gr[1]) * kDbToNepers);
+    const std::uint32_t r1 = LcgStep(mNoiseSeed), r2 = LcgStep(r1);
+    mNoiseSeed = r2;
+    const double nz[2] = {amp * (static_cast<double>(r1 >> 8) * 1.1920928955078125e-07) - amp,
+                          amp * (static_cast<double>(r2 >> 8) * 1.1920928955078125e-07) - amp};
+    double z[2];
+    for (int i = 0; i < 2; ++i) {
+      Channel& ch = mCh[i];
+      if (!resting) {
+        ch.outGainSm = Glide(ch.outGainSm, ch.outGainTgt, k);
+        ch.mixSm = Flushed(Glide(ch.mixSm, mixTarget[i], k));
+      }
+      // The VCA's distortion is scaled to the reference level and grows with the reduction.
+      const double c = mChunk.c[i][f];
+      const double u = c * set.inverseRefAmp;
+      const double vca = (c + mK.refAmp * (1.0 + 0.05 * gr[i]) * (p.thd2 * u * u + p.thd3 * u * u * u)) * gains[i];
+      double o = (c * (1.0 - ch.mixSm) + vca * ch.mixSm) * ch.outGainSm * kOutputGain + nz[i];
+      o = SoftClip(o, mK.clipAmp);
+      z[i] = Flushed(o - ch.outDcX1 + mK.outDcPole * ch.outDcY1);
+      ch.outDcX1 = o;
+      ch.outDcY1 = z[i];
+    }
+    if (!resting) {
+      mOutTrimSm = Glide(mOutTrimSm, mOutTrimTgt, k);
+      mActiveSm = Flushed(Glide(mActiveSm, p.active, k));
+    }
+
+    // Decode, bypass crossfade to the untrimmed input, monitor matrix and output trim.
+    const double x1 = in1[f], x2 = in2[f];
+    const double p1 = set.midSide ? z[0] + z[1] : z[0];
+    const double p2 = set.midSide ? z[0] - z[1] : z[1];
+    const double q1 = x1 + mActiveSm * (p1 - x1), q2 = x2 + mActiveSm * (p2 - x2);
+    if (!resting) {
+      for (int w = 0; w < 4; ++w) mMon[w] = Flushed(Glide(mMon[w], set.monitorTarget[w], k));
+    }
+    const double trim = 1.0 + mActiveSm * (mOutTrimSm - 1.0);
+    const double out0 = (mMon[0] * q1 + mMon[1] * q2) * trim;
+    const double out1 = (mMon[2] * q1 + mMon[3] * q2) * trim;
+    mOutClipHold = std::max(std::fabs(out0), std::fabs(out1)) > 1.0 ? mK.clipHoldLen : std::max(mOutClipHold - 1.0, 0.0);
+
+    // Needles: output mean squares, readings, the movement with its end stops.
+    for (int i = 0; i < 2; ++i) {
+      Channel& ch = mCh[i];
+      ch.outMs = std::max(ch.outMs + mK.relCoef * (z[i] * z[i] - ch.outMs), kEnvelopeFloor);
+      const double reading = set.needleSource == 2   ? -gr[i]
+                             : set.needleSource == 1 ? 10.0 * dsp::Log10(ch.outMs) + mK.levelOffset - 4.0
+                                                     : mChunk.inputReading[i][f];
+      const double y = std::clamp(reading / 60.0 + 2.0 / 3.0, -0.05, 1.1);
+      // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped.
+      const double omega = y > ch.needlePos ? 43.982297150257104 : 19.477874452256717;
+      const double zeta = y > ch.needlePos ? 1.15 : 0.625;
+      ch.needleVel = Flushed(ch.needleVel + dt * ((y - ch.needlePos) * omega * omega - 2.0 * zeta * omega * ch.needleVel));
+      ch.needlePos = ch.needlePos + dt * ch.needleVel;
+      if (ch.needlePos < -0.03) {
+        ch.needlePos = -0.03;
+        ch.needleVel = -0.25 * ch.needleVel;
+      } else if (ch.needlePos > 1.04) {
+        ch.needlePos = 1.04;
+        ch.needleVel = -0.25 * ch.needleVel;
+      }
+    }
+
+    const int at = offset + f;
+    outputs[0][at] = out0;
+    outputs[1][at] = out1;
+    outputs[2][at] = mCh[0].needlePos;
+    outputs[3][at] = mCh[1].needlePos;
+    outputs[4][at] = mChunk.led[0][f];
+    outputs[5][at] = mChunk.led[1][f];
+    outputs[6][at] = std::max(gr[1], gr[0]);
+    outputs[7][at] = mChunk.inClip[f];
+    outputs[8][at] = mOutClipHold > 0.0 ? 1.0 : 0.0;
+  }
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
@@ -320,9 +365,14 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   UpdateLevels();
   const CallSettings set = SettingsForCall();
   UpdateTargets(set.mode);
-  for (int i = 0; i < frames; ++i) {
-    Smooth(set.linked);
-    ProcessFrame(inputs[0][i], inputs[1][i], set, outputs, i);
+  for (int offset = 0; offset < frames; offset += kChunk) {
+    const int n = std::min(kChunk, frames - offset);
+    const double* in1 = inputs[0] + offset;
+    const double* in2 = inputs[1] + offset;
+    RunFrontEnd(in1, in2, n, set);
+    RunLevels(n, set);
+    RunGainComputer(n, set);
+    RunBackEnd(in1, in2, outputs, offset, n, set);
   }
 }
 

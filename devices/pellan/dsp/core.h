@@ -55,10 +55,21 @@ class Core {
   void UpdateTimeConstants(double sampleRate);
   void UpdateLevels();
   void UpdateTargets(int mode);
-  void Smooth(bool linked);
-  void ProcessFrame(double x1, double x2, const CallSettings& set, double* const* outputs, int frame);
+  static constexpr int kChunk = 64;
+  void RunFrontEnd(const double* in1, const double* in2, int n, const CallSettings& set);
+  void RunLevels(int n, const CallSettings& set);
+  void RunGainComputer(int n, const CallSettings& set);
+  void RunBackEnd(const double* in1, const double* in2, double* const* outputs, int offset, int n,
+                  const CallSettings& set);
+
+  // What one pass leaves for the next, frame by frame over a chunk.
+  struct Chunk {
+    double c[2][kChunk], env[2][kChunk], level[2][kChunk], inputReading[2][kChunk];
+    double gr[2][kChunk], led[2][kChunk], inClip[kChunk];
+  };
 
   Channel mCh[2]{};
+  Chunk mChunk{};
   Coefficients mK{};
   double mActiveSm = 1.0, mInTrimSm = 1.0, mOutTrimSm = 1.0;
   double mInTrimTgt = 1.0, mOutTrimTgt = 1.0, mLastInTrim = 0.0, mLastOutTrim = 0.0;
