@@ -123,7 +123,7 @@ ParentWindow::ParentWindow(int width, int height) {
     return RegisterClassA(&wc);
   }();
   (void)cls;
-  mWindow = reinterpret_cast<uintptr_t>(CreateWindowExA(0, "QmTestParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, width,
+  mWindow = reinterpret_cast<uintptr_t>(CreateWindowExA(0, "QmTestParent", "parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
                                                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
   PumpMessages(0.05);
 }
