@@ -41,6 +41,8 @@ struct DeviceDescriptor {
   const char* const* genParamNames = nullptr;
   const SnapshotRoute* snapshotRoutes = nullptr;
   const SleepException* sleepExceptions = nullptr;
+  // What each monitor slot holds before the first block (one per DSP output); null: all 0.
+  const double* monitorStartValues = nullptr;
 
   // Editor.
   const char* const* uiGroupNames = nullptr;   // one per UI group, null-terminated

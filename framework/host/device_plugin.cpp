@@ -71,7 +71,8 @@ DevicePlugin::DevicePlugin(const DeviceDescriptor& descriptor, int nParams, int 
   mDumpValues = std::vector<std::atomic<double>>(mGenStateNames.size() - 1);
   for (auto& v : mPendingGenValues) v.store(0.0);
   for (auto& f : mPendingGenFlags) f.store(false);
-  for (auto& m : mMonitorValues) m.store(0.0);
+  for (int j = 0; j < nOutputs; ++j)
+    mMonitorValues[static_cast<size_t>(j)].store(descriptor.monitorStartValues ? descriptor.monitorStartValues[j] : 0.0);
 
   mBlockValues.assign(static_cast<size_t>(nParams), 0.0);
   mBlockParamValues.assign(static_cast<size_t>(nParams), kNeverApplied);

@@ -1,0 +1,179 @@
+// The bus compressor's bundle as a workstation sees it: its class, its parameters and their
+// texts, its sound at the calibration points, and its saved state.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/vst3/text16.h"
+#include "tools/testhost/test_host.h"
+
+namespace qm::testhost {
+namespace {
+
+using namespace vst3;
+
+constexpr int kNumParams = 25;
+constexpr ParamID kAnalog = 3, kCalibration = 4, kMix = 7, kRatio = 20, kVariableRelease = 18, kThreshold = 22,
+                  kMidLevel = 24;
+
+class DorielBundle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module = Module::Load(QM_DORIEL_BUNDLE, error);
+    ASSERT_TRUE(module) << error;
+  }
+  std::unique_ptr<Instance> Make(double rate = 48000.0) {
+    std::string error;
+    auto instance = Instance::Create(*module, {rate, 512, true}, error);
+    EXPECT_TRUE(instance) << error;
+    return instance;
+  }
+  std::unique_ptr<Module> module;
+};
+
+double PeakDb(const std::vector<double>& x, size_t from) {
+  double peak = 0.0;
+  for (size_t n = from; n < x.size(); ++n) peak = std::fmax(peak, std::fabs(x[n]));
+  return 20.0 * std::log10(peak);
+}
+
+std::vector<double> Sine(double dbfs, size_t frames) {
+  const double amplitude = std::pow(10.0, dbfs / 20.0);
+  std::vector<double> x(frames);
+  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+  return x;
+}
+
+TEST_F(DorielBundle, OneDynamicsClassNamedDoriel) {
+  const PClassInfo2 info = module->ClassInfo();
+  EXPECT_STREQ("Doriel", info.name);
+  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
+  EXPECT_STREQ("1.2.0", info.version);
+  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrDorl", 8));
+  EXPECT_EQ(1, module->Factory()->countClasses());
+}
+
+TEST_F(DorielBundle, ParametersTheirUnitsAndDefaultTexts) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
+  struct Row {
+    ParamID id;
+    const char* name;
+    const char* units;
+    int32 steps;
+    const char* defaultText;
+  };
+  const Row rows[] = {
+      {0, "Side Thresh", "dB", 0, nullptr},   {1, "Stereo Mode", "", 1, "L/R"},
+      {2, "Output Stage", "", 1, "Std"},      {3, "Analog", "", 1, "On"},
+      {4, "Calibration", "", 6, "+20 dBu"},   {5, "L/R Tilt", "dB", 0, nullptr},
+      {6, "Meter", "", 2, "GR"},              {7, "Mix", "%", 0, nullptr},
+      {8, "Blend", "", 2, "100%"},            {9, "Make-up Gain", "dB", 0, nullptr},
+      {10, "Gain Mode", "", 1, "Manual"},     {11, "Bypass", "", 1, "Off"},
+      {12, "Comp In", "", 1, "In"},           {13, "Link Shape", "", 3, "Flat"},
+      {14, "L/R Link", "", 6, "100%"},        {15, "Type", "", 1, "New"},
+      {16, "Thrust", "", 2, "Loud"},          {17, "Knee", "", 2, "Hard"},
+      {18, "Variable Release", "", 0, "500.0 ms"}, {19, "Release", "", 6, ".5 s"},
+      {20, "Ratio", "", 6, "4:1"},            {21, "Attack", "", 6, "1 ms"},
+      {22, "Threshold", "", 0, "10.0 dBu"},   {23, "Side Level", "dB", 0, nullptr},
+      {24, "Mid Level", "dB", 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
+    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
+    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
+    EXPECT_EQ(row.steps, info.stepCount) << row.id;
+    EXPECT_NE(0, info.flags & ParameterInfo::kCanAutomate) << row.id;
+    if (row.defaultText) {
+      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
+    }
+  }
+  EXPECT_EQ(100.0, instance->Plain(kMix));
+  EXPECT_EQ(0.0, instance->Plain(kMidLevel));
+
+  // The display functions as the host shows them.
+  EXPECT_EQ("3.00 s", instance->Text(kVariableRelease, 1.0));
+  EXPECT_EQ("50.0 ms", instance->Text(kVariableRelease, 0.0));
+  EXPECT_EQ("-20.0 dBu", instance->Text(kThreshold, 0.0));
+  EXPECT_EQ("INF:1", instance->Text(kRatio, 1.0));
+  EXPECT_EQ("+12 dBu", instance->Text(kCalibration, 0.0));
+  double normalized = 0.0;
+  ASSERT_TRUE(instance->FromText(kCalibration, "+16 dBu", normalized));
+  EXPECT_NEAR(2.0 / 6.0, normalized, 1e-12);
+}
+
+// 1 kHz on both inputs, settled: the device's calibration points, at the default threshold and
+// at -10 dB.
+TEST_F(DorielBundle, CalibrationFiguresThroughTheModule) {
+  struct Case {
+    double thresholdDb, inputDbfs, outputDbfs;
+  };
+  for (const Case& k : {Case{10, -20, -19.79}, Case{10, -6, -12.30}, Case{-10, -20, -32.34}, Case{-10, -6, -28.28}}) {
+    auto instance = Make();
+    ASSERT_TRUE(instance);
+    const size_t frames = 48000 * 6;
+    const std::vector<double> in = Sine(k.inputDbfs, frames);
+    std::vector<double> outLeft, outRight;
+    instance->SetParameter(kThreshold, (k.thresholdDb + 20.0) / 30.0);
+    instance->ProcessSignal(in, in, outLeft, outRight, 512);
+    EXPECT_NEAR(k.outputDbfs, PeakDb(outLeft, frames - 4800), 0.005) << k.thresholdDb << " " << k.inputDbfs;
+    EXPECT_NEAR(k.outputDbfs, PeakDb(outRight, frames - 4800), 0.005) << k.thresholdDb << " " << k.inputDbfs;
+  }
+}
+
+// Without inputs the core hears silence: the analog stage's noise alone comes out, and
+// nothing once it is off.
+TEST_F(DorielBundle, UnconnectedInputsGiveTheAnalogNoiseOnly) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  std::vector<double> left(512), right(512);
+  const std::vector<const double*> none{nullptr, nullptr};
+  const std::vector<double*> outs{left.data(), right.data()};
+  const auto peak = [&] {
+    double p = 0;
+    for (size_t n = 0; n < left.size(); ++n) p = std::fmax(p, std::fmax(std::fabs(left[n]), std::fabs(right[n])));
+    return p;
+  };
+  ASSERT_EQ(kResultOk, instance->Process(none, outs, 512));
+  EXPECT_GT(peak(), 0.0);
+  EXPECT_LT(peak(), 1e-4);
+
+  auto quiet = Make();
+  ASSERT_TRUE(quiet);
+  quiet->SetParameter(kAnalog, 0.0);
+  ASSERT_EQ(kResultOk, quiet->Process(none, outs, 512));
+  EXPECT_EQ(0.0, peak());
+}
+
+TEST_F(DorielBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
+  auto first = Make(), second = Make();
+  ASSERT_TRUE(first && second);
+  first->SetParameter(kThreshold, 0.25);
+  first->SetParameter(kCalibration, 1.0);
+  first->SetParameter(kMidLevel, 0.5);
+  std::vector<double> silence(64, 0.0), l, r;
+  first->ProcessSignal(silence, silence, l, r, 64);
+  std::vector<unsigned char> state = first->SaveState();
+  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
+  ASSERT_EQ(kResultOk, second->RestoreState(state));
+  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+  // Five values and the bypass word: the rest, "Threshold" and "Mid Level" among them, come
+  // back at their defaults.
+  state.erase(state.begin() + 5 * 8, state.end() - 4);
+  auto third = Make();
+  ASSERT_TRUE(third);
+  ASSERT_EQ(kResultOk, third->RestoreState(state));
+  EXPECT_EQ(1.0, third->Normalized(kCalibration));
+  EXPECT_NEAR(10.0, third->Plain(kThreshold), 1e-12);
+  EXPECT_NEAR(0.0, third->Plain(kMidLevel), 1e-12);
+}
+
+}  // namespace
+}  // namespace qm::testhost
