@@ -20,6 +20,10 @@ namespace {
 
 PuglWorld* World(PuglWorldImpl* w) { return reinterpret_cast<PuglWorld*>(w); }
 
+#ifndef _WIN32
+int sXErrors = 0;
+#endif
+
 // One Pugl world (one display connection) for every editor of this module, kept until the module
 // unloads: the GL dispatch layer keeps a record of every display's configurations that is never
 // given back, so a connection per opening would grow with every open and close.
@@ -89,7 +93,24 @@ bool PlatformWindow::Open(uintptr_t parent, bool show) {
                   static_cast<PuglSpan>(mGraphics.DeviceHeight()));
   if (parent) puglSetParentWindow(view, parent);
   else puglSetWindowTitle(view, "Quillmere");
-  if (puglRealize(view) != PUGL_SUCCESS || mContextFailed || !mGraphics.HasContext()) {
+#ifndef _WIN32
+  // A parent the server does not know (or any other error while the window and its context are
+  // made) means no editor; the host's own error handler would end the process instead.
+  auto* display = static_cast<Display*>(puglGetNativeWorld(world));
+  XSync(display, False);
+  sXErrors = 0;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    ++sXErrors;
+    return 0;
+  });
+  const bool realized = puglRealize(view) == PUGL_SUCCESS;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  const bool failed = !realized || sXErrors > 0;
+#else
+  const bool failed = puglRealize(view) != PUGL_SUCCESS;
+#endif
+  if (failed || mContextFailed || !mGraphics.HasContext()) {
     Close();
     return false;
   }

@@ -222,6 +222,20 @@ TEST_F(EditorViewTest, OpeningAndClosingAHundredTimesLeaksNothing) {
   EXPECT_EQ(delegate.closes, 105);
 }
 
+TEST_F(EditorViewTest, WithoutAUsableWindowTheViewRefusesToAttach) {
+  FakeDelegate delegate;
+  auto* view = new EditorView(&delegate);
+  // A window the system never gave out.
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t(0x7ffffff0)), Type()), kResultFalse);
+  EXPECT_EQ(view->Graphics(), nullptr);
+  EXPECT_EQ(delegate.layouts, 0);
+  EXPECT_EQ(delegate.closes, 0);
+  // And the next attach to a real window works.
+  EXPECT_EQ(view->attached(Parent(), Type()), kResultOk);
+  view->removed();
+  view->release();
+}
+
 TEST_F(EditorViewTest, ADelegateThatGoesFirstClosesTheView) {
   FakeDelegate delegate;
   auto* view = new EditorView(&delegate);
