@@ -1,4 +1,5 @@
 #include "devices/sarrow/plugin/sarrow.h"
+#include "embedded/sarrow_patch.h"
 
 namespace qm::sarrow {
 namespace {
@@ -49,6 +50,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.editorWidth = 894;
   d.editorHeight = 169;
   d.initialDrawScale = 1.5f;
+  d.patchJson = embedded::sarrow_patch::patch_json;
   return d;
 }();
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -18,6 +21,17 @@ namespace {
 using namespace vst3;
 
 constexpr double kRate = 48000.0;
+
+// The module reads the dump's file name once, at its first idle pass: set before any test runs.
+const std::string kDumpPath = [] {
+  const std::string path = (std::filesystem::temp_directory_path() / "sarrow_bundle_test_dump.txt").string();
+#if defined(_WIN32)
+  _putenv_s("QM_GENDUMP", path.c_str());
+#else
+  setenv("QM_GENDUMP", path.c_str(), 1);
+#endif
+  return path;
+}();
 enum Param { kNoise, kOutput, kPhase, kEq, kHighPass, kLfGain, kLfFreq, kMidGain, kMidFreq, kHfGain, kGain, kCount };
 
 class SarrowBundleTest : public ::testing::Test {
@@ -159,6 +173,26 @@ TEST_F(SarrowBundleTest, StateRestoresEveryParameterIntoAnotherInstance) {
   auto other = Make();
   ASSERT_EQ(kResultOk, other->RestoreState(saved));
   for (int i = 0; i < kCount; ++i) EXPECT_NEAR(values[i], other->Plain(static_cast<ParamID>(i)), 1e-9) << i;
+}
+
+TEST_F(SarrowBundleTest, TheIdlePassDumpsTheDspParametersInTableOrder) {
+  std::filesystem::remove(kDumpPath);
+  Set(*instance, kMidGain, 9);
+  std::vector<double> block(64, 0.0), outL, outR;
+  instance->ProcessSignal(block, block, outL, outR, 64);
+  // The idle timer: the host's run loop on Linux, a thread timer of this thread on Windows.
+#if defined(_WIN32)
+  HostContext::PumpMessages(100);
+#else
+  instance->Context().FireTimers();
+#endif
+  std::ifstream dump(kDumpPath);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines.front(), "p_gain 4");
+  EXPECT_EQ(lines[3], "p_midg 9");
+  EXPECT_EQ(lines.back(), "p_noise 1");
 }
 
 }  // namespace
