@@ -1,4 +1,5 @@
 #include "devices/corvin/plugin/corvin.h"
+#include "embedded/corvin_patch.h"
 
 namespace qm::corvin {
 namespace {
@@ -86,6 +87,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.twoStrip = true;
   d.viewModeRule.linkedParam = kSliceLink;
   d.viewModeRule.midSideParam = kStereoMode;
+  d.patchJson = embedded::corvin_patch::patch_json;
   return d;
 }();
 
