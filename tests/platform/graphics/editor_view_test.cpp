@@ -145,7 +145,7 @@ TEST_F(EditorViewTest, AttachesDrawsResizesAndCloses) {
 
   // Frames come from the host's run loop.
   IGraphics& g = *view->Graphics();
-  for (int i = 0; i < 50 && g.FramesDrawn() == 0; ++i) Turn(frame);
+  for (int i = 0; i < 150 && g.FramesDrawn() == 0; ++i) Turn(frame);
   EXPECT_GE(g.FramesDrawn(), 1u);
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;

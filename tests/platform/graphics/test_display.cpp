@@ -168,7 +168,7 @@ void ParentWindow::Resize(int width, int height) {
   }
 }
 const char* ParentWindow::PlatformType() { return "X11EmbedWindowID"; }
-void ParentWindow::PumpMessages(double) {}
+void ParentWindow::PumpMessages(double seconds) { usleep(static_cast<useconds_t>(seconds * 1e6)); }
 #endif
 
 bool TestWindow::SavePng(const char* path) const { return WritePng(path, mPixels, mFrameW, mFrameH); }

@@ -54,7 +54,7 @@ class ParentWindow {
   void Resize(int width, int height);
   // The platform name a view takes for it.
   static const char* PlatformType();
-  // Windows: runs the thread's message loop for about `seconds` (the host's job there).
+  // Runs the thread's message loop for about `seconds` (the host's job on Windows); waits on Linux.
   static void PumpMessages(double seconds);
 
  private:
