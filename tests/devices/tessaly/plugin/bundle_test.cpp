@@ -1,0 +1,207 @@
+// The bus compressor's bundle as a workstation sees it: its class, its parameters and their
+// texts, its sound at the calibration points, its saved state, and the section link under
+// restores and automation.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/vst3/text16.h"
+#include "tools/testhost/test_host.h"
+
+namespace qm::testhost {
+namespace {
+
+using namespace vst3;
+
+constexpr int kNumParams = 53;
+constexpr ParamID kThresh = 0, kRatio = 7, kScHpf = 10, kScFreq = 11, kScLpf = 13, kTwin = 21,
+                  kMode = 42, kHq = 49, kLink = 51;
+
+class TessalyBundle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module = Module::Load(QM_TESSALY_BUNDLE, error);
+    ASSERT_TRUE(module) << error;
+  }
+  std::unique_ptr<Instance> Make(double rate = 48000.0) {
+    std::string error;
+    auto instance = Instance::Create(*module, {rate, 512, true}, error);
+    EXPECT_TRUE(instance) << error;
+    return instance;
+  }
+  // A block, so that queued values reach the plug-in, then one idle pass.
+  static void Settle(Instance& instance) {
+    std::vector<double> silence(64, 0.0), l, r;
+    instance.ProcessSignal(silence, silence, l, r, 64);
+    instance.Context().FireTimers();
+  }
+  std::unique_ptr<Module> module;
+};
+
+// The level of a steady sine as the peak it would have, in dB.
+double SineLevelDb(const std::vector<double>& x, size_t from) {
+  double sum = 0.0;
+  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
+  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
+}
+
+TEST_F(TessalyBundle, OneDynamicsClass) {
+  const PClassInfo2 info = module->ClassInfo();
+  EXPECT_STREQ("Tessaly Bus Compressor", info.name);
+  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
+  EXPECT_STREQ("1.2.0", info.version);
+  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrTsly", 8));
+  EXPECT_EQ(1, module->Factory()->countClasses());
+}
+
+TEST_F(TessalyBundle, ParametersTheirUnitsAndDefaultTexts) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
+  struct Row {
+    ParamID id;
+    const char* name;
+    const char* units;
+    int32 steps;
+    const char* defaultText;
+  };
+  const Row rows[] = {
+      {0, "L/M Thresh", "", 0, "10.0 dB"},        {1, "L/M Make-up", "", 0, "0.0 dB"},
+      {2, "L/M Auto Gain", "", 1, "On"},           {4, "L/M Atk Mod", "", 1, "Steps"},
+      {7, "L/M Ratio", "", 6, "4:1"},              {8, "L/M Mix", "%", 0, nullptr},
+      {10, "L/M SC HPF", "", 0, "10.0 Hz"},        {11, "L/M SC Freq", "", 0, "2.50 kHz"},
+      {12, "L/M SC Gain", "dB", 0, nullptr},       {13, "L/M SC LPF", "", 0, "20.00 kHz"},
+      {16, "L/M Sat Position", "", 1, "Post"},     {20, "L/M Tone", "", 0, nullptr},
+      {21, "R/S Thresh", "", 0, "10.0 dB"},        {28, "R/S Ratio", "", 6, "4:1"},
+      {32, "R/S SC Freq", "", 0, "2.50 kHz"},      {34, "R/S SC LPF", "", 0, "20.00 kHz"},
+      {41, "R/S Tone", "", 0, nullptr},            {42, "Mode", "", 2, "ST"},
+      {44, "Width", "%", 0, nullptr},              {46, "Input", "dB", 0, nullptr},
+      {49, "HQ", "", 2, "Off"},                    {51, "Link", "", 1, "On"},
+      {52, "Advanced", "", 1, "On"},
+  };
+  for (const Row& row : rows) {
+    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
+    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
+    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
+    EXPECT_EQ(row.steps, info.stepCount) << row.id;
+    EXPECT_TRUE(info.flags & ParameterInfo::kCanAutomate) << row.id;
+    if (row.defaultText) {
+      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
+    }
+  }
+  // Section b is section a, parameter for parameter.
+  for (ParamID id = 0; id < 21; ++id) {
+    const ParameterInfo a = instance->ParamInfo(static_cast<int>(id)), b = instance->ParamInfo(static_cast<int>(id + kTwin));
+    EXPECT_EQ(Text8(a.title).substr(4), Text8(b.title).substr(4)) << id;
+    EXPECT_EQ(a.defaultNormalizedValue, b.defaultNormalizedValue) << id;
+    EXPECT_EQ(instance->Text(id, 0.37), instance->Text(id + kTwin, 0.37)) << id;
+  }
+  EXPECT_EQ("500.0 Hz", instance->Text(kScHpf, 1.0));
+  EXPECT_EQ("1.00 kHz", instance->Text(kScLpf, 0.0));
+  EXPECT_EQ("20:1", instance->Text(kRatio, 1.0));
+  EXPECT_EQ("MS", instance->Text(kMode, 1.0));
+  EXPECT_EQ("4x", instance->Text(kHq, 1.0));
+}
+
+// 1 kHz on both inputs at the defaults, settled: the device's calibration points.
+TEST_F(TessalyBundle, CalibrationFiguresThroughTheModule) {
+  for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -20.048}, std::pair{-6.0, -10.104}}) {
+    auto instance = Make();
+    ASSERT_TRUE(instance);
+    const size_t frames = 48000 * 10;
+    const double amplitude = std::pow(10.0, inputDb / 20.0);
+    std::vector<double> in(frames), outLeft, outRight;
+    for (size_t n = 0; n < frames; ++n) in[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+    instance->ProcessSignal(in, in, outLeft, outRight, 512);
+    EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.0006) << inputDb;
+    EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.0006) << inputDb;
+  }
+}
+
+TEST_F(TessalyBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
+  auto first = Make(), second = Make();
+  ASSERT_TRUE(first && second);
+  first->SetParameter(kThresh, 0.25);
+  first->SetParameter(kTwin + 1, 0.75);
+  first->SetParameter(kMode, 1.0);
+  first->SetParameter(kLink, 0.0);
+  Settle(*first);
+  std::vector<unsigned char> state = first->SaveState();
+  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
+  ASSERT_EQ(kResultOk, second->RestoreState(state));
+  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+  // Two values and the bypass word: the rest come back at their defaults.
+  state.erase(state.begin() + 2 * 8, state.end() - 4);
+  auto third = Make();
+  ASSERT_TRUE(third);
+  ASSERT_EQ(kResultOk, third->RestoreState(state));
+  EXPECT_EQ(0.25, third->Normalized(kThresh));
+  EXPECT_NEAR(10.0, third->Plain(kTwin), 1e-12);
+  EXPECT_EQ(1.0, third->Normalized(kLink));
+}
+
+// The link mirrors a lone host change onto the twin, and nothing else: a restore keeps every
+// restored value (Link on with differing sections is a state like any other), automation keeps
+// its own lane, and a section moved in the pass that turns Link off stays alone.
+TEST_F(TessalyBundle, TheLinkNeverOverrulesTheHost) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  Settle(*instance);
+  ASSERT_TRUE(instance->Handler().edits.empty());
+
+  // A lone automated section moves its twin while linked.
+  instance->SetParameter(kRatio, 5.0 / 6.0);
+  Settle(*instance);
+  EXPECT_EQ(5.0 / 6.0, instance->Normalized(kRatio));
+  EXPECT_EQ(5.0 / 6.0, instance->Normalized(kRatio + kTwin));
+  instance->Handler().edits.clear();
+
+  // Both lanes automated in one pass: each keeps its own value, and nothing is written back.
+  instance->SetParameter(kThresh, 0.5);
+  instance->SetParameter(kThresh + kTwin, 0.625);
+  Settle(*instance);
+  EXPECT_EQ(0.5, instance->Normalized(kThresh));
+  EXPECT_EQ(0.625, instance->Normalized(kThresh + kTwin));
+  for (const Edit& e : instance->Handler().edits) EXPECT_TRUE(e.id != kThresh && e.id != kThresh + kTwin) << e.id;
+
+  // Link off and a section moved in the same pass: nothing crosses.
+  instance->Handler().edits.clear();
+  instance->SetParameter(kLink, 0.0);
+  instance->SetParameter(kThresh, 0.25);
+  Settle(*instance);
+  EXPECT_EQ(0.25, instance->Normalized(kThresh));
+  EXPECT_EQ(0.625, instance->Normalized(kThresh + kTwin));
+  EXPECT_TRUE(instance->Handler().edits.empty());
+
+  // A saved state with Link on and differing sections comes back exactly, and then the link
+  // works from the restored values.
+  auto source = Make();
+  ASSERT_TRUE(source);
+  source->SetParameter(kLink, 0.0);
+  source->SetParameter(kThresh, 0.5);          // 0 dB
+  source->SetParameter(kThresh + kTwin, 0.625);  // 5 dB
+  Settle(*source);
+  source->SetParameter(kLink, 1.0);
+  Settle(*source);
+  const std::vector<unsigned char> state = source->SaveState();
+  ASSERT_EQ(kResultOk, instance->RestoreState(state));
+  instance->Handler().edits.clear();
+  instance->Context().FireTimers();
+  instance->Context().FireTimers();
+  EXPECT_EQ(0.5, instance->Normalized(kThresh));
+  EXPECT_EQ(0.625, instance->Normalized(kThresh + kTwin));
+  EXPECT_EQ(1.0, instance->Normalized(kLink));
+  EXPECT_TRUE(instance->Handler().edits.empty());
+  instance->SetParameter(kThresh + kTwin, 0.6);  // 4 dB
+  Settle(*instance);
+  EXPECT_NEAR(0.6, instance->Normalized(kThresh), 1e-12);
+}
+
+}  // namespace
+}  // namespace qm::testhost
