@@ -34,11 +34,16 @@ class TessalyBundle : public ::testing::Test {
     EXPECT_TRUE(instance) << error;
     return instance;
   }
-  // A block, so that queued values reach the plug-in, then one idle pass.
+  // The idle timer: the host's run loop on Linux, the thread's message loop on Windows.
+  static void Idle(Instance& instance) {
+    instance.Context().FireTimers();
+    HostContext::PumpMessages(60);
+  }
+  // A block, so that queued values reach the plug-in, then the idle timer.
   static void Settle(Instance& instance) {
     std::vector<double> silence(64, 0.0), l, r;
     instance.ProcessSignal(silence, silence, l, r, 64);
-    instance.Context().FireTimers();
+    Idle(instance);
   }
   std::unique_ptr<Module> module;
 };
@@ -192,8 +197,8 @@ TEST_F(TessalyBundle, TheLinkNeverOverrulesTheHost) {
   const std::vector<unsigned char> state = source->SaveState();
   ASSERT_EQ(kResultOk, instance->RestoreState(state));
   instance->Handler().edits.clear();
-  instance->Context().FireTimers();
-  instance->Context().FireTimers();
+  Idle(*instance);
+  Idle(*instance);
   EXPECT_EQ(0.5, instance->Normalized(kThresh));
   EXPECT_EQ(0.625, instance->Normalized(kThresh + kTwin));
   EXPECT_EQ(1.0, instance->Normalized(kLink));
