@@ -257,6 +257,7 @@ void DeclareParam(IParam& param, const ParamRow& row) {
   } else {
     param.InitDouble(row.name, row.range.initial, row.range.min, row.range.max, row.range.step, row.label,
                      row.flags, "", IParam::Shape::kLinear, row.display);
+    param.SetShapeExponent(row.shapeExponent);
   }
 }
 

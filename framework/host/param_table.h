@@ -37,6 +37,7 @@ struct ParamRow {
   int nTexts = 0;
   int flags = IParam::kFlagsNone;
   IParam::DisplayFunc display = nullptr;
+  double shapeExponent = 1.0;
 
   constexpr ParamRow CannotAutomate() const {
     ParamRow row = *this;
@@ -46,6 +47,12 @@ struct ParamRow {
   constexpr ParamRow Display(IParam::DisplayFunc function) const {
     ParamRow row = *this;
     row.display = function;
+    return row;
+  }
+  // A continuous parameter whose normalised position n stands for min + (max - min) n^exponent.
+  constexpr ParamRow PowerCurve(double exponent) const {
+    ParamRow row = *this;
+    row.shapeExponent = exponent;
     return row;
   }
   // The DSP parameter that the block mapping writes from this host value, times `scale`.

@@ -9,6 +9,7 @@ namespace qm {
 void IParam::InitDouble(const char* name, double defaultValue, double min, double max, double step,
                         const char* label, int flags, const char* group, Shape, DisplayFunc display) {
   mType = Type::kDouble;
+  mShapeExponent = 1.0;
   mName = name, mLabel = label, mGroup = group;
   mMin = min, mMax = max, mStep = step, mFlags = flags, mDisplay = display;
   mTexts.clear();
@@ -19,6 +20,7 @@ void IParam::InitDouble(const char* name, double defaultValue, double min, doubl
 void IParam::InitEnum(const char* name, int defaultValue, std::vector<std::string> texts, const char* label,
                       int flags, const char* group) {
   mType = Type::kEnum;
+  mShapeExponent = 1.0;
   mName = name, mLabel = label, mGroup = group;
   mMin = 0.0, mMax = std::max(0.0, static_cast<double>(texts.size()) - 1.0), mStep = 1.0;
   mFlags = flags, mDisplay = nullptr;
@@ -39,12 +41,15 @@ void IParam::Set(double value) {
 
 double IParam::ToNormalized(double value) const {
   if (mMax <= mMin) return 0.0;
-  return std::clamp((Constrain(value) - mMin) / (mMax - mMin), 0.0, 1.0);
+  const double linear = std::clamp((Constrain(value) - mMin) / (mMax - mMin), 0.0, 1.0);
+  return mShapeExponent == 1.0 ? linear : std::pow(linear, 1.0 / mShapeExponent);
 }
 
 double IParam::FromNormalized(double normalized) const {
   if (!std::isfinite(normalized)) return Value();
-  return Constrain(mMin + std::clamp(normalized, 0.0, 1.0) * (mMax - mMin));
+  const double position = std::clamp(normalized, 0.0, 1.0);
+  const double linear = mShapeExponent == 1.0 ? position : std::pow(position, mShapeExponent);
+  return Constrain(mMin + linear * (mMax - mMin));
 }
 
 int IParam::GetDisplayPrecision() const {

@@ -43,6 +43,10 @@ class IParam {
   double FromNormalized(double normalized) const;
   double GetNormalized() const { return ToNormalized(Value()); }
   double GetDefault(bool normalized = false) const { return normalized ? ToNormalized(mDefault) : mDefault; }
+  // A power-curve shape for a continuous parameter: the normalised position n stands for
+  // min + (max - min) n^exponent. 1 is linear.
+  void SetShapeExponent(double exponent) { mShapeExponent = exponent > 0.0 ? exponent : 1.0; }
+  double GetShapeExponent() const { return mShapeExponent; }
 
   // The display text of `value`: the enumerated text, or the number (or the display function's
   // text) followed by a space and the label when there is one.
@@ -71,6 +75,7 @@ class IParam {
   Type mType = Type::kNone;
   std::string mName, mLabel, mGroup;
   double mMin = 0.0, mMax = 1.0, mDefault = 0.0, mStep = 0.001;
+  double mShapeExponent = 1.0;
   int mFlags = kFlagsNone;
   DisplayFunc mDisplay = nullptr;
   std::vector<std::string> mTexts;

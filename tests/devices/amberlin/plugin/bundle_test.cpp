@@ -1,0 +1,168 @@
+// The limiter's bundle as a workstation sees it: its class, its parameters and their texts, its
+// level at the calibration points, automation of the second strip, and its saved state.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/vst3/text16.h"
+#include "tools/testhost/test_host.h"
+
+namespace qm::testhost {
+namespace {
+
+using namespace vst3;
+
+constexpr int kNumParams = 27;
+constexpr ParamID kStereoMode = 0, kStereoLink = 1, kModel = 2, kMeter = 3, kInput = 14, kStripLink = 17,
+                  kInputR = 25, kScHpf = 26;
+
+class AmberlinBundle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module = Module::Load(QM_AMBERLIN_BUNDLE, error);
+    ASSERT_TRUE(module) << error;
+  }
+  std::unique_ptr<Instance> Make(double rate = 48000.0) {
+    std::string error;
+    auto instance = Instance::Create(*module, {rate, 512, true}, error);
+    EXPECT_TRUE(instance) << error;
+    return instance;
+  }
+  std::unique_ptr<Module> module;
+};
+
+std::vector<double> Sine(double amplitude, size_t frames) {
+  std::vector<double> x(frames);
+  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+  return x;
+}
+
+// The RMS level in dB of the last `frames` samples.
+double TailLevelDb(const std::vector<double>& x, size_t frames) {
+  return LevelDb(std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(frames), x.end()));
+}
+
+TEST_F(AmberlinBundle, OneDynamicsClassNamedAmberlin) {
+  const PClassInfo2 info = module->ClassInfo();
+  EXPECT_STREQ("Amberlin", info.name);
+  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
+  EXPECT_STREQ("1.2.0", info.version);
+  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrAmbr", 8));
+  EXPECT_EQ(1, module->Factory()->countClasses());
+}
+
+TEST_F(AmberlinBundle, ParametersTheirUnitsAndDefaultTexts) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
+  struct Row {
+    ParamID id;
+    const char* name;
+    const char* units;
+    int32 steps;
+    const char* defaultText;
+  };
+  const Row rows[] = {
+      {0, "Stereo Mode", "", 1, "L/R"},        {1, "Stereo Link", "%", 0, "100.00 %"},
+      {2, "Model", "", 2, "LN"},               {3, "Meter", "", 3, "GR"},
+      {4, "Ratio 4 (4|2)", "", 1, "In"},       {5, "Ratio 3 (8|4)", "", 1, "Out"},
+      {6, "Ratio 2 (12|8)", "", 1, "Out"},     {7, "Ratio 1 (20)", "", 1, "Out"},
+      {8, "Headroom", "dB", 0, "0.000 dB"},    {9, "Side Thresh", "dB", 0, "0.000 dB"},
+      {10, "Mix", "%", 0, "100.00 %"},         {11, "Release", "", 0, "5.0000"},
+      {12, "Attack", "", 0, "4.0000"},         {13, "Output", "", 0, "62.59"},
+      {14, "Input", "", 0, "20.00"},           {15, "Out Trim", "dB", 0, "0.000 dB"},
+      {16, "In Trim", "dB", 0, "0.000 dB"},    {17, "Strip Link", "", 1, "On"},
+      {18, "Ratio 4 (4|2) R", "", 1, "In"},    {21, "Ratio 1 (20) R", "", 1, "Out"},
+      {22, "Release R", "", 0, "5.0000"},      {24, "Output R", "", 0, "62.59"},
+      {25, "Input R", "", 0, "20.00"},         {26, "SC HPF", "", 0, "20.0 Hz"},
+  };
+  for (const Row& row : rows) {
+    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
+    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
+    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
+    EXPECT_EQ(row.steps, info.stepCount) << row.id;
+    EXPECT_NE(0, info.flags & ParameterInfo::kCanAutomate) << row.id;
+    EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
+  }
+  EXPECT_EQ("M+S", instance->Text(kStereoMode, 1.0));
+  EXPECT_EQ("AE", instance->Text(kModel, 1.0));
+  EXPECT_EQ("Off", instance->Text(kMeter, 1.0));
+}
+
+// The side-chain high-pass knob is a power curve: its middle is about 105 Hz, not 260 Hz.
+TEST_F(AmberlinBundle, SideChainHighPassFollowsItsCurve) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  EXPECT_EQ("500.0 Hz", instance->Text(kScHpf, 1.0));
+  EXPECT_EQ("104.9 Hz", instance->Text(kScHpf, 0.5));
+  instance->SetParameter(kScHpf, 0.5);
+  std::vector<double> silence(64, 0.0), l, r;
+  instance->ProcessSignal(silence, silence, l, r, 64);
+  EXPECT_NEAR(20.0 + 480.0 * std::pow(0.5, 2.5), instance->Plain(kScHpf), 1e-9);
+  double normalized = 0.0;
+  ASSERT_TRUE(instance->FromText(kScHpf, "260", normalized));
+  EXPECT_NEAR(std::pow(0.5, 1.0 / 2.5), normalized, 1e-12);
+}
+
+// 1 kHz on both inputs at the defaults, settled: the device's calibration points.
+TEST_F(AmberlinBundle, CalibrationFiguresThroughTheModule) {
+  for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.32}, std::pair{-6.0, -15.12}}) {
+    auto instance = Make();
+    ASSERT_TRUE(instance);
+    const size_t frames = 48000 * 12;
+    // Peak level inputDb; the figures are RMS levels of a sine, so add the sine's 3 dB back.
+    const std::vector<double> in = Sine(std::pow(10.0, inputDb / 20.0), frames);
+    std::vector<double> outLeft, outRight;
+    instance->ProcessSignal(in, in, outLeft, outRight, 512);
+    EXPECT_NEAR(outputDb, TailLevelDb(outLeft, 48000) + 10.0 * std::log10(2.0), 0.005) << inputDb;
+    EXPECT_NEAR(outputDb, TailLevelDb(outRight, 48000) + 10.0 * std::log10(2.0), 0.005) << inputDb;
+  }
+}
+
+// Strip 2 follows its own input knob only once the strips are unlinked.
+TEST_F(AmberlinBundle, SecondStripFollowsItsOwnKnobsWhenUnlinked) {
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  const std::vector<double> tone = Sine(0.1, 48000);
+  std::vector<double> l, r;
+  instance->SetParameter(kInputR, 0.6);
+  instance->ProcessSignal(tone, tone, l, r, 512);
+  EXPECT_NEAR(TailLevelDb(l, 4800), TailLevelDb(r, 4800), 1e-9);
+
+  instance->SetParameter(kStripLink, 0.0);
+  instance->SetParameter(kStereoLink, 0.0);
+  instance->ProcessSignal(tone, tone, l, r, 512);
+  EXPECT_GT(std::fabs(TailLevelDb(l, 4800) - TailLevelDb(r, 4800)), 1.0);
+}
+
+TEST_F(AmberlinBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
+  auto first = Make(), second = Make();
+  ASSERT_TRUE(first && second);
+  first->SetParameter(kInput, 0.8);
+  first->SetParameter(kModel, 1.0);
+  first->SetParameter(kStripLink, 0.0);
+  first->SetParameter(kScHpf, 0.3);
+  std::vector<double> silence(64, 0.0), l, r;
+  first->ProcessSignal(silence, silence, l, r, 64);
+  std::vector<unsigned char> state = first->SaveState();
+  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
+  ASSERT_EQ(kResultOk, second->RestoreState(state));
+  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+  // Sixteen values and the bypass word: the rest come back at their defaults.
+  state.erase(state.begin() + 16 * 8, state.end() - 4);
+  auto third = Make();
+  ASSERT_TRUE(third);
+  ASSERT_EQ(kResultOk, third->RestoreState(state));
+  EXPECT_NEAR(80.0, third->Plain(kInput), 1e-9);
+  EXPECT_EQ(1.0, third->Normalized(kStripLink));
+  EXPECT_NEAR(20.0, third->Plain(kScHpf), 1e-12);
+}
+
+}  // namespace
+}  // namespace qm::testhost

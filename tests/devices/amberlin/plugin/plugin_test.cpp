@@ -1,0 +1,123 @@
+// The limiter's plug-in object in process: the block mapping (host values, scaled where the core
+// counts in 0..1, win over pending values), the monitor slots, and the dump of the DSP parameters.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "devices/amberlin/plugin/amberlin.h"
+
+namespace qm::amberlin {
+namespace {
+
+constexpr double kRate = 48000.0;
+
+const std::string kDumpPath = (std::filesystem::temp_directory_path() / "amberlin_plugin_test_dump.txt").string();
+const bool kDumpNamed = [] {
+#if defined(_WIN32)
+  return _putenv_s("QM_GENDUMP", kDumpPath.c_str()) == 0;
+#else
+  return setenv("QM_GENDUMP", kDumpPath.c_str(), 1) == 0;
+#endif
+}();
+
+class AmberlinPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plug = new Amberlin(kDescriptor, kParams, kDspParams);
+    ASSERT_TRUE(plug->Started());
+    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
+    plug->setupProcessing(setup);
+    plug->setActive(1);
+  }
+  void TearDown() override { plug->release(); }
+
+  // Blocks of 512 frames of a 1 kHz sine on both inputs (amplitude 0: silence).
+  void Play(double amplitude, int frames) {
+    std::vector<double> l(512), r(512), outL(512), outR(512);
+    for (int start = 0; start < frames; start += 512) {
+      for (int i = 0; i < 512; ++i) l[i] = r[i] = amplitude * std::sin(2 * std::numbers::pi * 1000.0 * (start + i) / kRate);
+      double* in[2] = {l.data(), r.data()};
+      double* out[2] = {outL.data(), outR.data()};
+      vst3::AudioBusBuffers inBus{}, outBus{};
+      inBus.numChannels = outBus.numChannels = 2;
+      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
+      vst3::ProcessData data{};
+      data.symbolicSampleSize = vst3::kSample64;
+      data.numSamples = 512;
+      data.numInputs = data.numOutputs = 1;
+      data.inputs = &inBus, data.outputs = &outBus;
+      ASSERT_EQ(vst3::kResultOk, plug->process(data));
+    }
+  }
+
+  Amberlin* plug = nullptr;
+};
+
+TEST_F(AmberlinPlugin, DefaultsReachTheCoreScaledWhereItCountsInUnits) {
+  Play(0.0, 512);
+  const Params& p = plug->Dsp().params;
+  EXPECT_DOUBLE_EQ(0.2, p.p_in);
+  EXPECT_DOUBLE_EQ(0.6259, p.p_out);
+  EXPECT_DOUBLE_EQ(0.2, p.p_inR);
+  EXPECT_DOUBLE_EQ(0.6259, p.p_outR);
+  EXPECT_EQ(1.0, p.p_link);
+  EXPECT_EQ(1.0, p.p_mix);
+  EXPECT_EQ(1.0, p.p_model);
+  EXPECT_EQ(1.0, p.p_b4);
+  EXPECT_EQ(1.0, p.p_b4R);
+  EXPECT_EQ(0.0, p.p_b1 + p.p_b2 + p.p_b3 + p.p_b1R + p.p_b2R + p.p_b3R);
+  EXPECT_EQ(1.0, p.p_clk);
+  EXPECT_EQ(20.0, p.p_schp);
+  EXPECT_EQ(5.0, p.p_rel);
+  EXPECT_EQ(4.0, p.p_att);
+}
+
+TEST_F(AmberlinPlugin, EveryHostParameterFeedsItsDspParameter) {
+  struct Row {
+    int param;
+    double Params::*field;
+    double value, dsp;
+  };
+  const Row rows[] = {
+      {kStereoMode, &Params::p_ms, 1, 1},      {kStereoLink, &Params::p_link, 40, 0.4},
+      {kModel, &Params::p_model, 2, 2},        {kMeter, &Params::p_meter, 3, 3},
+      {kRatio4, &Params::p_b4, 0, 0},          {kRatio3, &Params::p_b3, 1, 1},
+      {kRatio2, &Params::p_b2, 1, 1},          {kRatio1, &Params::p_b1, 1, 1},
+      {kHeadroom, &Params::p_head, -7.5, -7.5}, {kSideThresh, &Params::p_sthr, 3.25, 3.25},
+      {kMix, &Params::p_mix, 25, 0.25},        {kRelease, &Params::p_rel, 1.5, 1.5},
+      {kAttack, &Params::p_att, 0.25, 0.25},   {kOutput, &Params::p_out, 75, 0.75},
+      {kInput, &Params::p_in, 50, 0.5},        {kOutTrim, &Params::p_otr, 6, 6},
+      {kInTrim, &Params::p_itr, -3, -3},       {kStripLink, &Params::p_clk, 0, 0},
+      {kRatio4R, &Params::p_b4R, 0, 0},        {kRatio3R, &Params::p_b3R, 1, 1},
+      {kRatio2R, &Params::p_b2R, 1, 1},        {kRatio1R, &Params::p_b1R, 1, 1},
+      {kReleaseR, &Params::p_relR, 6.5, 6.5},  {kAttackR, &Params::p_attR, 2, 2},
+      {kOutputR, &Params::p_outR, 10, 0.1},    {kInputR, &Params::p_inR, 90, 0.9},
+      {kScHpf, &Params::p_schp, 250, 250},
+  };
+  static_assert(std::size(rows) == kNumParams);
+  for (const Row& row : rows) {
+    plug->GetParam(row.param)->Set(row.value);
+    Play(0.0, 512);
+    EXPECT_DOUBLE_EQ(row.dsp, plug->Dsp().params.*row.field) << kParams[row.param].name;
+  }
+}
+
+TEST_F(AmberlinPlugin, MonitorSlotsHoldTheMetersAndLamps) {
+  plug->GetParam(kInput)->Set(60.0);
+  Play(0.1, 48000);
+  EXPECT_LT(plug->MonitorValue(2), 0.9);  // meter 1 needle swung down from its rest at 1
+  EXPECT_GT(plug->MonitorValue(3), 3.0);  // gain reduction, dB
+  EXPECT_EQ(0.0, plug->MonitorValue(5));
+  Play(1.2, 512);
+  EXPECT_EQ(1.0, plug->MonitorValue(5));  // input clip lamp
+}
+
+}  // namespace
+}  // namespace qm::amberlin
