@@ -48,7 +48,7 @@ void MergeInto(std::vector<IRECT>& regions, IRECT r) {
 ILayer::~ILayer() {
   if (!mFramebuffer) return;
   if (mOwner && mOwner->HasContext() && mOwner->ContextEpoch() == mEpoch) {
-    nvgluDeleteFramebuffer(mFramebuffer);
+    mOwner->RecycleFramebuffer(mFramebuffer, mDevW, mDevH);
   } else {
     // The GL objects went with their context; only the record is ours to free.
     std::free(mFramebuffer);
@@ -89,10 +89,32 @@ bool IGraphics::InitContext() {
   return true;
 }
 
+void IGraphics::RecycleFramebuffer(NVGLUframebuffer* fb, int width, int height) {
+  // A repainted control usually asks for a buffer of the size it just gave back.
+  if (mSpareFramebuffers.size() >= kSpareFramebuffers) {
+    nvgluDeleteFramebuffer(mSpareFramebuffers.front().fb);
+    mSpareFramebuffers.erase(mSpareFramebuffers.begin());
+  }
+  mSpareFramebuffers.push_back({fb, width, height});
+}
+
+NVGLUframebuffer* IGraphics::TakeFramebuffer(int width, int height) {
+  for (auto it = mSpareFramebuffers.begin(); it != mSpareFramebuffers.end(); ++it) {
+    if (it->width == width && it->height == height) {
+      NVGLUframebuffer* fb = it->fb;
+      mSpareFramebuffers.erase(it);
+      return fb;
+    }
+  }
+  return nvgluCreateFramebuffer(mVG, width, height, 0);
+}
+
 void IGraphics::ReleaseContext() {
   if (!mVG) return;
   // Controls and their layers live in this context.
   RemoveAllControls();
+  for (const SpareFramebuffer& spare : mSpareFramebuffers) nvgluDeleteFramebuffer(spare.fb);
+  mSpareFramebuffers.clear();
   if (mFrame) nvgluDeleteFramebuffer(mFrame);
   mFrame = nullptr;
   mFrameW = mFrameH = 0;
@@ -286,7 +308,7 @@ void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/
   layer->mDevT = static_cast<int>(std::floor(r.T * s));
   layer->mDevW = std::max(1, static_cast<int>(std::ceil(r.R * s)) - layer->mDevL);
   layer->mDevH = std::max(1, static_cast<int>(std::ceil(r.B * s)) - layer->mDevT);
-  layer->mFramebuffer = nvgluCreateFramebuffer(mVG, layer->mDevW, layer->mDevH, 0);
+  layer->mFramebuffer = TakeFramebuffer(layer->mDevW, layer->mDevH);
   mLayerStack.push_back({control, layer, mCurrentRegion});
   if (layer->mFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, layer->mFramebuffer->fbo);

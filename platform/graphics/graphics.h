@@ -83,6 +83,9 @@ class IGraphics {
   bool CheckLayer(const ILayerPtr& layer) const;
   void DrawLayer(const ILayerPtr& layer, const IBlend* blend);
 
+  // Layers give their buffers back here when they go; StartLayer takes one of the same size.
+  void RecycleFramebuffer(NVGLUframebuffer* fb, int width, int height);
+
   // Fonts by name; registered at once when a context exists, else when it is created.
   void LoadFont(const std::string& name, const unsigned char* data, size_t size);
 
@@ -118,6 +121,7 @@ class IGraphics {
 
  private:
   void RegisterPendingFonts();
+  NVGLUframebuffer* TakeFramebuffer(int width, int height);
   void EnsureFrameBuffer();
   void BeginFramePass();
   void ApplyFrameBase();
@@ -154,6 +158,12 @@ class IGraphics {
   IRECT mCurrentRegion;
   bool mInFrame = false;
   std::vector<LayerDraw> mLayerStack;
+  struct SpareFramebuffer {
+    NVGLUframebuffer* fb;
+    int width, height;
+  };
+  static constexpr size_t kSpareFramebuffers = 8;
+  std::vector<SpareFramebuffer> mSpareFramebuffers;
 
   IControl* mCapture = nullptr;
   IControl* mMouseOver = nullptr;
