@@ -1,0 +1,201 @@
+// The whole editor of the plug-in in a real window: 58 scripted controls brought up to date from
+// the patch, the threshold drag of the linked sections, the plate and meters that take no
+// gesture, the mode shown on the panel, and a freely turned attack that survives a reopening.
+// With QM_TESSALY_SHOTS naming a folder, the test also saves the panel in each of its looks.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "devices/tessaly/plugin/tessaly.h"
+#include "framework/host/editor_panel.h"
+#include "framework/jsui/jsui_control.h"
+#include "platform/graphics/png_writer.h"
+#include "tests/platform/graphics/test_display.h"
+
+namespace qm::tessaly {
+namespace {
+
+using namespace vst3;
+
+struct EditLog final : IComponentHandler {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
+  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
+  tresult restartComponent(int32) override { return kResultOk; }
+  std::vector<std::string> log;
+};
+
+struct Frame final : IPlugFrame {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
+};
+
+class TessalyPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_DISPLAY();
+    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
+      ADD_FAILURE() << "script error in " << label << ": " << e;
+    });
+    parent = std::make_unique<test::ParentWindow>(700, 900);
+    plugin = new Tessaly();
+    ASSERT_TRUE(plugin->Started());
+    plugin->setComponentHandler(&edits);
+    plugin->OnIdle();
+  }
+  void TearDown() override {
+    ScriptHeap::SetErrorObserver(nullptr);
+    if (plugin) plugin->release();
+    parent.reset();
+  }
+  EditorView* Open() {
+    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
+    view->setFrame(&frame);
+    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+    return view;
+  }
+  static void Close(EditorView* view) {
+    view->removed();
+    view->release();
+  }
+  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
+  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
+  std::string Eval(int ui, const char* js) {
+    std::string r;
+    Control(ui)->Heap().EvalToString(js, r);
+    return r;
+  }
+  double Value(int index) { return plugin->GetParam(index)->Value(); }
+  void Host(int index, double value) {
+    plugin->GetParam(index)->Set(value);
+    plugin->OnIdle();
+  }
+
+  std::unique_ptr<test::ParentWindow> parent;
+  Tessaly* plugin = nullptr;
+  EditLog edits;
+  Frame frame;
+};
+
+TEST_F(TessalyPanel, OpensUpToDateWithOneControlPerGroup) {
+  EditorView* view = Open();
+  IGraphics& g = *view->Graphics();
+  EXPECT_EQ(560, g.Width());
+  EXPECT_EQ(720, g.Height());
+  const auto& groups = Editor().Groups().mJsuiByUi;
+  ASSERT_EQ(58u, groups.size());
+  for (const auto& group : groups) EXPECT_EQ(1u, group.size());
+  EXPECT_EQ("10", Eval(9, "_v"));
+  EXPECT_EQ("1", Eval(12, "_snap"));
+  EXPECT_EQ("0", Eval(55, "_act"));
+  EXPECT_EQ("L", Eval(1, "MARK"));
+  EXPECT_EQ("R", Eval(2, "MARK"));
+  EXPECT_EQ("1", Eval(52, "_v"));
+  Close(view);
+  view = Open();
+  EXPECT_EQ(58u, Editor().Groups().mJsuiByUi.size());
+  for (const auto& group : Editor().Groups().mJsuiByUi) EXPECT_EQ(1u, group.size());
+  Close(view);
+}
+
+TEST_F(TessalyPanel, ADragOnTheThresholdMovesBothLinkedSections) {
+  EditorView* view = Open();
+  IGraphics& g = *view->Graphics();
+  g.OnMouseDown(64, 216, {.L = true}, 1.0);
+  for (int dy = 10; dy <= 50; dy += 10) g.OnMouseMove(64, 216 + dy, {.L = true}, 1.0 + dy * 0.01);
+  g.OnMouseUp(64, 266, {});
+  EXPECT_EQ(0.0, Value(kThresh));
+  EXPECT_EQ(0.0, Value(kSectionParamCount + kThresh));
+  EXPECT_EQ((std::vector<std::string>{"begin 0", "begin 21", "end 0", "end 21"}), edits.log);
+  EXPECT_EQ("0", Eval(30, "_v"));
+
+  // The plate and the meters take no gesture.
+  edits.log.clear();
+  for (const auto& [x, y] : {std::pair{280, 560}, std::pair{100, 100}, std::pair{420, 120}}) {
+    g.OnMouseDown(float(x), float(y), {.L = true}, 3.0);
+    g.OnMouseUp(float(x), float(y), {});
+  }
+  EXPECT_TRUE(edits.log.empty());
+  Close(view);
+}
+
+TEST_F(TessalyPanel, TheModeShowsOnMetersAndBalanceAndAFreeAttackKeepsItsValue) {
+  EditorView* view = Open();
+  Host(kMode, 2);
+  EXPECT_EQ("M", Eval(1, "MARK"));
+  EXPECT_EQ("S", Eval(2, "MARK"));
+  EXPECT_EQ("1", Eval(55, "_act"));
+  EXPECT_EQ("true", Eval(53, "isOn()"));
+  EXPECT_EQ(1.0, Value(kLink));  // the host's Mode leaves the link alone
+
+  Host(kAtkMod, 1);
+  Host(kAttack, 2.4);
+  EXPECT_EQ("2.4", Eval(12, "_v"));
+  Close(view);
+  view = Open();
+  EXPECT_EQ("2.4", Eval(12, "_v"));
+  Host(kAtkMod, 0);
+  EXPECT_EQ("2", Eval(12, "_v"));
+  EXPECT_EQ(2.4, Value(kAttack));
+  Host(kAtkMod, 1);
+  EXPECT_EQ("2.4", Eval(12, "_v"));
+  Close(view);
+}
+
+// The panel in each of its looks, for a person to judge: the defaults; mid/side with the balance
+// knob active, unlinked sections and the saturation on; a section under compression with its
+// knob's value plate up; HQ, bypass and listen keys lit.
+TEST_F(TessalyPanel, Looks) {
+  const char* dir = std::getenv("QM_TESSALY_SHOTS");
+  if (!dir) GTEST_SKIP() << "QM_TESSALY_SHOTS names no folder";
+  test::TestWindow window(560, 720, 1.0f);
+  ASSERT_TRUE(window.Open());
+  const auto start = std::chrono::steady_clock::now();
+  Editor().LayoutGraphics(window.Graphics());
+  window.Render();
+  std::printf("first picture in %.0f ms\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  const auto shot = [&](const char* name) {
+    for (int i = 0; i < 3; ++i) {
+      plugin->OnIdle();
+      window.Render();
+    }
+    EXPECT_TRUE(window.SavePng((std::string(dir) + "/" + name + ".png").c_str()));
+  };
+  shot("defaults");
+  Host(kMode, 2);
+  Host(kLink, 0);
+  Host(kSectionParamCount + kThresh, -12);
+  Host(kSaturation, 1);
+  Host(kBalance, 40);
+  Host(kSectionParamCount + kRelease, 5);
+  Host(kAtkMod, 1);
+  Host(kAttack, 2.4);
+  shot("mid_side");
+  Host(kHq, 2);
+  Host(kBypass, 1);
+  Host(kScListen, 1);
+  Host(kAdvanced, 0);
+  Host(kSatPosition, 0);
+  plugin->OnIdle();
+  Control(1)->CallFunction("pos", "[-7.5]");
+  Control(2)->CallFunction("pos", "[-16]");
+  Control(9)->CallFunction("onclick", "[49, 41, 1, 0, 0, 0, 0, 0]");
+  Control(9)->CallFunction("ondrag", "[49, 41, 0, 0, 0]");
+  Control(30)->CallFunction("onclick", "[49, 41, 1, 0, 0, 0, 0, 0]");
+  Control(30)->CallFunction("ondrag", "[49, 41, 0, 0, 0]");
+  window.Render();
+  EXPECT_TRUE(window.SavePng((std::string(dir) + "/keys_and_meters.png").c_str()));
+}
+
+}  // namespace
+}  // namespace qm::tessaly
