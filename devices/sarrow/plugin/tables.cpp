@@ -1,5 +1,7 @@
 #include "devices/sarrow/plugin/sarrow.h"
+#include "devices/sarrow/ui/layout.h"
 #include "embedded/sarrow_patch.h"
+#include "framework/host/editor_panel.h"
 
 namespace qm::sarrow {
 namespace {
@@ -50,6 +52,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.editorWidth = 894;
   d.editorHeight = 169;
   d.initialDrawScale = 1.5f;
+  d.makeEditor = [](DevicePlugin& p) { return MakePanelEditor(p, &Layout); };
   d.patchJson = embedded::sarrow_patch::patch_json;
   return d;
 }();
