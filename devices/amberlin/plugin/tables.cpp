@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "devices/amberlin/plugin/amberlin.h"
+#include "embedded/amberlin_patch.h"
 #include "platform/plugin/param.h"
 
 namespace qm::amberlin {
@@ -111,6 +112,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.viewModeRule.linkedParam = kStripLink;
   d.viewModeRule.midSideParam = kStereoMode;
   d.initialDrawScale = 1.8f;
+  d.patchJson = embedded::amberlin_patch::patch_json;
   return d;
 }();
 

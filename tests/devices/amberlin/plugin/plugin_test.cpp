@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/amberlin/plugin/amberlin.h"
+#include "framework/host/runtime_bridge.h"
 
 namespace qm::amberlin {
 namespace {
@@ -109,6 +110,13 @@ TEST_F(AmberlinPlugin, EveryHostParameterFeedsItsDspParameter) {
   }
 }
 
+TEST_F(AmberlinPlugin, HostValuesOverwritePendingValuesInEveryBlock) {
+  ASSERT_TRUE(plug->Runtime()->Heap().Eval("__genSet('p_link', 0.3); __genSet('p_in', 0.9);"));
+  Play(0.0, 512);
+  EXPECT_EQ(1.0, plug->Dsp().params.p_link);
+  EXPECT_DOUBLE_EQ(0.2, plug->Dsp().params.p_in);
+}
+
 TEST_F(AmberlinPlugin, MonitorSlotsHoldTheMetersAndLamps) {
   plug->GetParam(kInput)->Set(60.0);
   Play(0.1, 48000);
@@ -117,6 +125,21 @@ TEST_F(AmberlinPlugin, MonitorSlotsHoldTheMetersAndLamps) {
   EXPECT_EQ(0.0, plug->MonitorValue(5));
   Play(1.2, 512);
   EXPECT_EQ(1.0, plug->MonitorValue(5));  // input clip lamp
+}
+
+TEST_F(AmberlinPlugin, TheDumpListsTheDspParametersInTableOrder) {
+  ASSERT_TRUE(kDumpNamed);
+  plug->OnIdle();
+  std::vector<std::string> lines;
+  {
+    std::ifstream dump(kDumpPath);
+    for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(27u, lines.size());
+  EXPECT_EQ("p_in 0.5", lines.front());  // the core's own value until the first block
+  EXPECT_EQ("p_schp 20", lines.back());
+  std::error_code ignored;
+  std::filesystem::remove(kDumpPath, ignored);
 }
 
 }  // namespace
