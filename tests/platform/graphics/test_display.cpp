@@ -11,6 +11,7 @@
 #else
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ bool StartServer() {
   const pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    // The server goes with the test process, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(fds[0]);
     // The server's notes on display numbers it tried are of no interest to a test log.
     const int devnull = open("/dev/null", O_WRONLY);
