@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "devices/doriel/plugin/doriel.h"
+#include "devices/doriel/ui/layout.h"
+#include "embedded/doriel_patch.h"
+#include "framework/host/editor_panel.h"
 
 namespace qm::doriel {
 namespace {
@@ -126,6 +129,8 @@ const DeviceDescriptor kDescriptor = [] {
   d.editorWidth = 1830;
   d.editorHeight = 169;
   d.initialDrawScale = 1.0f;
+  d.makeEditor = [](DevicePlugin& p) { return MakePanelEditor(p, &Layout); };
+  d.patchJson = embedded::doriel_patch::patch_json;
   return d;
 }();
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -149,6 +153,39 @@ TEST_F(DorielBundle, UnconnectedInputsGiveTheAnalogNoiseOnly) {
   quiet->SetParameter(kAnalog, 0.0);
   ASSERT_EQ(kResultOk, quiet->Process(none, outs, 512));
   EXPECT_EQ(0.0, peak());
+}
+
+// The idle pass writes the DSP parameters in record order, as the last block applied them.
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value);  // an empty value removes the variable
+#else
+  if (*value) setenv(name, value, 1);
+  else unsetenv(name);
+#endif
+}
+
+TEST_F(DorielBundle, DumpListsTheDspParametersInRecordOrder) {
+  const std::string path = ::testing::TempDir() + "doriel_dump.txt";
+  std::remove(path.c_str());
+  SetEnvironment("QM_GENDUMP", path.c_str());
+  auto instance = Make();
+  ASSERT_TRUE(instance);
+  instance->SetParameter(kCalibration, 1.0);
+  instance->SetParameter(kThreshold, 0.5);
+  std::vector<double> silence(64, 0.0), l, r;
+  instance->ProcessSignal(silence, silence, l, r, 64);
+  instance->Context().FireTimers();
+  HostContext::PumpMessages(60);  // Windows: the idle timer is the window system's
+  SetEnvironment("QM_GENDUMP", "");
+  std::ifstream dump(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  ASSERT_EQ(52u, lines.size());
+  EXPECT_EQ("p_thresh -5", lines[0]);
+  EXPECT_EQ("p_cal 24", lines[18]);
+  EXPECT_EQ("p_vuz 0.81000000000000005", lines[43]);
+  EXPECT_EQ("p_tak 1", lines[51]);
 }
 
 TEST_F(DorielBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
