@@ -35,3 +35,10 @@ function(qm_add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()
+
+# A test that opens an editor on the X server of the test run and moves its real pointer. Such
+# tests take turns: two of them at once would move one pointer.
+function(qm_add_editor_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_pointer)
+endfunction()
