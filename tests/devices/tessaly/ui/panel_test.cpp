@@ -1,7 +1,8 @@
 // The whole editor of the plug-in in a real window: 58 scripted controls brought up to date from
 // the patch, the threshold drag of the linked sections, the plate and meters that take no
 // gesture, the mode shown on the panel, and a freely turned attack that survives a reopening.
-// With QM_TESSALY_SHOTS naming a folder, the test also saves the panel in each of its looks.
+// Every look is painted, so that a script error while painting fails the test; with
+// QM_TESSALY_SHOTS naming a folder, the pictures are saved there.
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,15 @@ TEST_F(TessalyPanel, TheModeShowsOnMetersAndBalanceAndAFreeAttackKeepsItsValue) 
 }
 
 // The panel in each of its looks, for a person to judge: the defaults; mid/side with the balance
-// knob active, unlinked sections and the saturation on; a section under compression with its
-// knob's value plate up; HQ, bypass and listen keys lit.
-TEST_F(TessalyPanel, Looks) {
+// knob active, unlinked sections and the saturation on; both meters under compression with the
+// threshold knobs' value plates up; HQ, bypass and listen keys lit.
+TEST_F(TessalyPanel, EveryLookPaints) {
   const char* dir = std::getenv("QM_TESSALY_SHOTS");
-  if (!dir) GTEST_SKIP() << "QM_TESSALY_SHOTS names no folder";
+  const auto save = [&](test::TestWindow& w, const char* name) {
+    if (dir) {
+      EXPECT_TRUE(w.SavePng((std::string(dir) + "/" + name + ".png").c_str()));
+    }
+  };
   test::TestWindow window(560, 720, 1.0f);
   ASSERT_TRUE(window.Open());
   const auto start = std::chrono::steady_clock::now();
@@ -169,7 +174,7 @@ TEST_F(TessalyPanel, Looks) {
       plugin->OnIdle();
       window.Render();
     }
-    EXPECT_TRUE(window.SavePng((std::string(dir) + "/" + name + ".png").c_str()));
+    save(window, name);
   };
   shot("defaults");
   Host(kMode, 2);
@@ -194,7 +199,7 @@ TEST_F(TessalyPanel, Looks) {
   Control(30)->CallFunction("onclick", "[49, 41, 1, 0, 0, 0, 0, 0]");
   Control(30)->CallFunction("ondrag", "[49, 41, 0, 0, 0]");
   window.Render();
-  EXPECT_TRUE(window.SavePng((std::string(dir) + "/keys_and_meters.png").c_str()));
+  save(window, "keys_and_meters");
 }
 
 }  // namespace
