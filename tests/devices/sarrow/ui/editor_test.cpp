@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ namespace {
 
 using namespace vst3;
 using Clock = std::chrono::steady_clock;
+
+// The pointer is the X server's, not the window's: other tests moving it on a shared screen at
+// the same time would spoil the gestures. Each run of this test starts an X server of its own.
+const bool kOwnServer = (unsetenv("DISPLAY"), true);
 
 enum Param { kPhase = 2, kLfFreq = 6, kMidGain = 7, kMidFreq = 8 };
 constexpr int kZoom = 2;
@@ -164,6 +169,7 @@ class Desk final : public IPlugFrame, public IRunLoop {
 class SarrowEditor : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(kOwnServer);
     QM_REQUIRE_DISPLAY();
     std::string error;
     module = testhost::Module::Load(QM_SARROW_BUNDLE, error);
