@@ -1,6 +1,7 @@
 #include <array>
 
 #include "devices/pellan/plugin/pellan.h"
+#include "devices/pellan/ui/layout.h"
 #include "embedded/pellan_patch.h"
 
 namespace qm::pellan {
@@ -121,9 +122,10 @@ const DeviceDescriptor kDescriptor = [] {
   d.snapshotRoutes = kSnapshots;
   d.sleepExceptions = kNoSleepExceptions;
   d.uiGroupNames = kUiGroupNames.data();
-  d.editorWidth = 1421;
-  d.editorHeight = 338;
+  d.editorWidth = kEditorWidth;
+  d.editorHeight = kEditorHeight;
   d.initialDrawScale = 1.25f;
+  d.makeEditor = &MakeEditor;
   d.patchJson = embedded::pellan_patch::patch_json;
   return d;
 }();

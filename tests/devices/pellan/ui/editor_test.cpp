@@ -1,0 +1,302 @@
+// The compressor's editor behind its view: the layout table, the panel built once per opening
+// with the patch's history replayed, and the panel script under pointer events: drags, resets,
+// buttons, the dimming of channel 2 and the value plate's texts. Any script error fails.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devices/pellan/plugin/pellan.h"
+#include "devices/pellan/ui/layout.h"
+#include "framework/host/editor_panel.h"
+#include "framework/jsui/jsui_control.h"
+#include "tests/platform/graphics/test_display.h"
+
+namespace qm::pellan {
+namespace {
+
+using namespace vst3;
+using Log = std::vector<std::string>;
+
+// Panel ui indexes of the controls the tests handle.
+constexpr int kUiVeil = 0, kUiCompMode = 2, kUiNoise = 4, kUiHighPassL = 13, kUiMixL = 14,
+              kUiOutputGainL = 16, kUiCompressionL = 17, kUiThresholdL = 18, kUiThresholdR = 12,
+              kUiLeftNeedle = 26;
+// Centres of the threshold knobs and the DUO button.
+constexpr float kThrLX = 162, kThrRX = 910, kKnobY = 98, kDuoX = 887, kModeY = 212;
+
+TEST(PellanLayout, SlicesTileBothRowsAndEveryControlHasItsOwnUi) {
+  std::set<int> uis;
+  float topEnd = 0, bottomEnd = 0;
+  for (const PanelRow& row : PanelRows()) {
+    if (row.kind == PanelRow::Kind::kScript) {
+      EXPECT_TRUE(uis.insert(row.ui).second) << row.ui;
+    } else if (row.kind == PanelRow::Kind::kSlice) {
+      float& end = row.bounds.T < 169 ? topEnd : bottomEnd;
+      EXPECT_EQ(end, row.bounds.L);
+      end = row.bounds.R;
+      EXPECT_EQ(row.bounds.H(), 169);
+      EXPECT_EQ(row.placement.H(), 169);
+      EXPECT_EQ(row.placement.W(), row.image == PanelImage::kFront ? 1938 : 888);  // half the pixels
+      EXPECT_LE(row.placement.L, row.bounds.L);
+      EXPECT_GE(row.placement.R, row.bounds.R);
+    }
+  }
+  EXPECT_EQ(kEditorWidth, topEnd);
+  EXPECT_EQ(kEditorWidth, bottomEnd);
+  EXPECT_EQ(27u, uis.size());
+  EXPECT_EQ(0, *uis.begin());
+  EXPECT_EQ(26, *uis.rbegin());
+}
+
+struct EditLog final : IComponentHandler {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
+  tresult performEdit(ParamID id, ParamValue) override {
+    if (log.empty() || log.back() != "value " + std::to_string(id))
+      log.push_back("value " + std::to_string(id));
+    return kResultOk;
+  }
+  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
+  tresult restartComponent(int32) override { return kResultOk; }
+  Log log;
+};
+
+struct Frame final : IPlugFrame {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
+};
+
+class PellanEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_DISPLAY();
+    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
+      ADD_FAILURE() << "script error in " << label << ": " << e;
+    });
+    parent = std::make_unique<test::ParentWindow>(1776, 423);
+    plugin = new Pellan(kDescriptor, kParams, kDspParams);
+    ASSERT_TRUE(plugin->Started());
+    plugin->setComponentHandler(&edits);
+  }
+  void TearDown() override {
+    if (view) Close();
+    ScriptHeap::SetErrorObserver(nullptr);
+    if (plugin) plugin->release();
+    parent.reset();
+  }
+  void Open() {
+    view = static_cast<EditorView*>(plugin->createView("editor"));
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+    // The script hands what its paint catches to `post`; here that is an error like any other.
+    for (auto& list : Editor().Groups().mJsuiByUi)
+      for (JsuiControl* c : list)
+        c->Heap().Eval("post = function (text) { throw new Error(String(text)); };");
+    Render();
+  }
+  void Close() {
+    view->removed();
+    view->release();
+    view = nullptr;
+  }
+  void Render() { view->Window()->RenderNow(); }
+  IGraphics& G() { return *view->Graphics(); }
+  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
+  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
+  std::string Eval(int ui, const std::string& js) {
+    std::string r;
+    Control(ui)->Heap().EvalToString(js, r);
+    return r;
+  }
+  double Value(int param) { return plugin->GetParam(param)->Value(); }
+
+  // A press, a move in steps and a release, with the given keys held.
+  void Drag(float x, float y0, float y1, IMouseMod keys = {}) {
+    keys.L = true;
+    G().OnMouseDown(x, y0, keys, mClock += 1.0);
+    for (int step = 1; step <= 4; ++step)
+      G().OnMouseMove(x, y0 + (y1 - y0) * step / 4.f, keys, mClock += 0.01);
+    G().OnMouseUp(x, y1, {});
+  }
+  void Click(float x, float y, IMouseMod keys = {}) {
+    keys.L = true;
+    G().OnMouseDown(x, y, keys, mClock += 1.0);
+    G().OnMouseUp(x, y, {});
+  }
+  void DoubleClick(float x, float y) {
+    G().OnMouseDown(x, y, {.L = true}, mClock += 1.0);
+    G().OnMouseUp(x, y, {});
+    G().OnMouseDown(x, y, {.L = true}, mClock += 0.1);
+    G().OnMouseUp(x, y, {});
+  }
+  void ExpectNoScriptErrors() {
+    for (auto& list : Editor().Groups().mJsuiByUi)
+      for (JsuiControl* c : list) EXPECT_EQ("", c->LastError());
+  }
+
+  std::unique_ptr<test::ParentWindow> parent;
+  Pellan* plugin = nullptr;
+  EditorView* view = nullptr;
+  EditLog edits;
+  Frame frame;
+  double mClock = 0.0;
+};
+
+TEST_F(PellanEditor, BuildsOneControlPerRowWithThePatchHistoryReplayed) {
+  Open();
+  EXPECT_EQ(kEditorWidth, G().Width());
+  EXPECT_EQ(kEditorHeight, G().Height());
+  EXPECT_FLOAT_EQ(1.25f, G().GetDrawScale());
+  ASSERT_GE(G().NControls(), static_cast<int>(PanelRows().size()));
+  for (int ui = 0; ui < kNumUiGroups; ++ui)
+    EXPECT_EQ(1u, Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].size());
+  // ST at the start: channel 2 and the veil are dimmed; the knobs stand at their values.
+  EXPECT_EQ("1", Eval(kUiVeil, "dimmed"));
+  EXPECT_EQ("1", Eval(kUiThresholdR, "dimmed"));
+  EXPECT_EQ("0", Eval(kUiThresholdL, "dimmed"));
+  EXPECT_EQ("50", Eval(kUiCompressionL, "v"));
+  EXPECT_EQ("100", Eval(kUiMixL, "v"));
+  // The meters move from the snapshots: a needle follows its monitor output at the idle pass.
+  plugin->OnIdle();
+  Render();
+  ExpectNoScriptErrors();
+
+  // A second layout of the same graphics builds nothing; closing and opening builds anew.
+  const int controls = G().NControls();
+  Editor().LayoutGraphics(G());
+  EXPECT_EQ(controls, G().NControls());
+  Drag(kThrLX, kKnobY, kKnobY - 40);
+  Close();
+  Open();
+  EXPECT_EQ(controls, G().NControls());
+  EXPECT_EQ("9.91", Eval(kUiThresholdL, "v.toFixed(2)"));
+  ExpectNoScriptErrors();
+}
+
+// The figure: 40 px up on Threshold L from its default; 200 px cover the range, and
+// eight times as many with shift.
+TEST_F(PellanEditor, DragsMoveKnobsByTheirSpan) {
+  Open();
+  Drag(kThrLX, kKnobY, kKnobY - 40);
+  EXPECT_EQ(edits.log, (Log{"begin 0", "value 0", "end 0"}));
+  EXPECT_NEAR(9.91, Value(kThresholdL), 1e-9);
+  Drag(kThrLX, kKnobY, kKnobY + 80, {.S = true});
+  EXPECT_NEAR(9.91 - 80 * 49.55 / 1600, Value(kThresholdL), 1e-9);
+  Drag(kThrLX, kKnobY, kKnobY - 400);
+  EXPECT_DOUBLE_EQ(11.76, Value(kThresholdL));  // held at the top of the range
+  EXPECT_EQ("1", Eval(kUiThresholdL, "plate.shown"));
+  Render();
+  ExpectNoScriptErrors();
+}
+
+// A reset re-anchors the drag at the default; it and the double click send only a change.
+TEST_F(PellanEditor, ResetsSendTheDefaultOnlyWhenItChangesTheValue) {
+  Open();
+  Click(kThrLX, kKnobY, {.A = true});
+  DoubleClick(kThrLX, kKnobY);
+  EXPECT_EQ(edits.log, Log{});
+
+  Drag(kThrLX, kKnobY, kKnobY - 40);
+  edits.log.clear();
+  DoubleClick(kThrLX, kKnobY);
+  EXPECT_EQ(edits.log, (Log{"begin 0", "value 0", "end 0"}));
+  EXPECT_EQ(0.0, Value(kThresholdL));
+
+  // A ctrl press resets, and the drag from that same press goes on from the default.
+  Drag(kThrLX, kKnobY, kKnobY - 40);
+  Drag(kThrLX, kKnobY, kKnobY - 20, {.C = true});
+  EXPECT_NEAR(20 * 49.55 / 200, Value(kThresholdL), 1e-9);
+  ExpectNoScriptErrors();
+}
+
+TEST_F(PellanEditor, ChannelTwoIgnoresGesturesInStButStillFollowsTheHost) {
+  Open();
+  Drag(kThrRX, kKnobY, kKnobY - 40);
+  Click(kThrRX, kKnobY, {.A = true});
+  EXPECT_EQ(edits.log, Log{});
+  plugin->GetParam(kThresholdR)->Set(-5.5);
+  plugin->OnIdle();
+  EXPECT_EQ("-5.5", Eval(kUiThresholdR, "v"));
+
+  // DUO: the mode button sends 1, the patch undims channel 2, and its knob turns.
+  Click(kDuoX, kModeY);
+  EXPECT_EQ(1.0, Value(kCompMode));
+  EXPECT_EQ("0", Eval(kUiThresholdR, "dimmed"));
+  EXPECT_EQ("0", Eval(kUiVeil, "dimmed"));
+  Drag(kThrRX, kKnobY, kKnobY - 40);
+  EXPECT_NEAR(-5.5 + 9.91, Value(kThresholdR), 1e-9);
+  Render();
+  ExpectNoScriptErrors();
+}
+
+TEST_F(PellanEditor, ButtonsSelectAndToggle) {
+  Open();
+  struct Case {
+    float x, y;
+    int param;
+    double value;
+  };
+  const Case cases[] =
+      {
+          {1204, 110, kMeter, 0},    {1316, 110, kMeter, 2},
+          {1260, 110, kMeter, 1},  // INPUT, GAIN CHANGE, OUTPUT
+          {823, 290, kMonitor, 0},   {951, 290, kMonitor, 3},
+          {945, 212, kCompMode, 2},  {497, 311, kHighPassL, 1},
+          {497, 311, kHighPassL, 0},
+      };
+  for (const Case& c : cases) {
+    Click(c.x, c.y);
+    EXPECT_EQ(c.value, Value(c.param)) << c.x << "," << c.y;
+  }
+  // A press on the lit button changes nothing and sends nothing.
+  edits.log.clear();
+  Click(951, 290);
+  EXPECT_EQ(edits.log, Log{});
+  EXPECT_EQ("0", Eval(kUiHighPassL, "v"));
+  Render();
+  ExpectNoScriptErrors();
+}
+
+TEST_F(PellanEditor, ThePlateReadsInTheKnobsOwnUnits) {
+  Open();
+  struct Case {
+    int ui;
+    double v;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kUiThresholdL, 0, "0.775 V"},
+      {kUiThresholdL, 11.76, "3.00 V"},
+      {kUiThresholdL, -37.79, "0.010 V"},
+      {kUiCompressionL, 50, "4.00 : 1"},
+      {kUiCompressionL, 100, "INF : 1"},
+      {kUiCompressionL, 0, "1.00 : 1"},
+      {kUiCompressionL, 90, "19.0 : 1"},
+      {kUiOutputGainL, 3, "+3.0 dB"},
+      {kUiOutputGainL, -20, "-20.0 dB"},
+      {kUiOutputGainL, 0.04, "0.0 dB"},
+      {kUiMixL, 99.6, "100 %"},
+      {kUiNoise, 0.3, "OFF"},
+      {kUiNoise, 42.4, "42"},
+  };
+  EXPECT_EQ("201", Eval(kUiCompressionL, "RATIOS.length"));
+  for (const Case& c : cases) {
+    Control(c.ui)->CallFunction("msg_float", ("[" + std::to_string(c.v) + "]").c_str());
+    EXPECT_EQ(c.text, Eval(c.ui, "plateText()")) << c.ui << " " << c.v;
+  }
+  // Each plate draws over its knob.
+  for (int ui : {kUiThresholdL, kUiCompressionL, kUiNoise, 6}) Control(ui)->Heap().Eval("plate.shown = 1;");
+  Control(kUiLeftNeedle)->CallFunction("lamp", "[0]");
+  Render();
+  ExpectNoScriptErrors();
+}
+
+}  // namespace
+}  // namespace qm::pellan
