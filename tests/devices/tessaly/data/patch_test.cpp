@@ -89,6 +89,31 @@ TEST_F(TessalyPatch, StartUpShowsTheDefaults) {
   EXPECT_TRUE(has(8, R"(["val",[1]])"));
 }
 
+// Every panel control drives its own host parameter and hears the value back.
+TEST_F(TessalyPatch, EveryControlDrivesItsParameter) {
+  // Section a's controls in ui order (9 to 29), by host parameter.
+  const int section[] = {kThresh, kMakeUp, kAutoGain, kAttack, kRelease, kAtkMod, kRelMod, kRatio, kMix, kCompIn, kScHpf,
+                         kScFreq, kScGain, kScLpf, kScListen, kSatMix, kOdd, kEven, kTone, kSaturation, kSatPosition};
+  std::vector<std::pair<int, int>> rows = {{3, kInput},  {4, kInOutLink}, {5, kOutput},   {6, kHq},
+                                           {7, kBypass}, {8, kAdvanced},  {55, kBalance}, {56, kWidth},
+                                           {57, kHeadroom}, {53, kMode},  {54, kLink}};
+  for (int k = 0; k < kSectionParamCount; ++k) {
+    rows.push_back({9 + k, section[k]});
+    rows.push_back({30 + k, kSectionParamCount + section[k]});
+  }
+  for (const auto& [ui, param] : rows) {
+    const ParamRow& row = kParams[static_cast<size_t>(param)];
+    // A value away from the default, whole for enumerated parameters.
+    const double value = row.type == IParam::Type::kEnum
+                             ? (row.range.initial > 0 ? 0 : row.range.max)
+                             : row.range.min + 0.3 * (row.range.max - row.range.min);
+    host().TakeLog();
+    Gesture(ui, param == kMode ? 2 : value);
+    EXPECT_EQ(param == kMode ? 2 : value, host().Value(param)) << ui;
+    EXPECT_FALSE(Lines("ui " + std::to_string(ui) + " val").empty()) << ui;
+  }
+}
+
 TEST_F(TessalyPatch, ALinkedSectionChangeMovesItsTwinInTheSameGesture) {
   Gesture(37, 5);  // "R/S Ratio" to 10:1
   EXPECT_EQ((std::vector<std::string>{"value 28 5", "value 7 5", "value 28 5"}), Lines("value"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/tessaly/plugin/tessaly.h"
+#include "framework/host/runtime_bridge.h"
 
 namespace qm::tessaly {
 namespace {
@@ -111,6 +112,19 @@ TEST(TessalyDisplays, GainsAndFrequencies) {
     c.format(c.value, text);
     EXPECT_EQ(c.text, text) << c.value;
   }
+}
+
+// The needles of both sections reach their meters through the snapshot routes on every pass.
+TEST_F(TessalyPlugin, TheMetersHearTheGainReductionNeedles) {
+  Run(48000, 512, 0.5);
+  plug->OnIdle();
+  for (int ui : {1, 2}) {
+    const std::string history = plug->Runtime()->JsuiHistory(ui);
+    const size_t at = history.find("[\"pos\",[");
+    ASSERT_NE(std::string::npos, at) << history;
+    EXPECT_LT(std::stod(history.substr(at + 8)), -1.0) << history;
+  }
+  EXPECT_LT(plug->MonitorValue(2), -1.0);
 }
 
 TEST_F(TessalyPlugin, TheDumpListsTheFiftyOneDspParameters) {
