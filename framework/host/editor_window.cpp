@@ -61,14 +61,18 @@ void EditorWindow::UpdateFold() {
   if (mGraphics) mGraphics->Resize(mGeometry.width, height, mGraphics->GetDrawScale(), true);
 }
 
+bool EditorWindow::AwaitsPrerender(const IGraphics& g, const JsuiControl& c) const {
+  const IRECT& r = c.GetRECT();
+  if (!(0.5f * (r.T + r.B) > float(mGeometry.stripHeight)) || c.IsHidden() || c.mDrawDirect) return false;
+  return !g.CheckLayer(c.mLayer) || c.mDirty;
+}
+
 void EditorWindow::PrerenderHiddenStrip(IGraphics& g) {
   if (mEditorHeight >= mGeometry.height) return;
   int budget = kPrerenderBudget;
   for (const auto& list : mGroups.mJsuiByUi) {
     for (JsuiControl* c : list) {
-      const IRECT& r = c->GetRECT();
-      if (!(0.5f * (r.T + r.B) > float(mGeometry.stripHeight)) || c->IsHidden() || c->mDrawDirect) continue;
-      if (g.CheckLayer(c->mLayer) && !c->mDirty) continue;
+      if (!AwaitsPrerender(g, *c)) continue;
       c->RefreshLayer(g);
       if (--budget == 0) return;
     }
@@ -83,7 +87,14 @@ void EditorWindow::RefreshView() {
     mGroups.ApplyGroupVisibility();
   }
   UpdateFold();
-  if (mDrawHook && mEditorHeight < mGeometry.height) mDrawHook->SetDirty(false);
+  // The hook is marked only while the folded strip has layers to pre-render: every frame it
+  // causes is presented whole, which an idle editor should not pay for.
+  if (mDrawHook && mEditorHeight < mGeometry.height) {
+    bool pending = false;
+    for (const auto& list : mGroups.mJsuiByUi)
+      for (const JsuiControl* c : list) pending = pending || AwaitsPrerender(*mGraphics, *c);
+    if (pending) mDrawHook->SetDirty(false);
+  }
 }
 
 void EditorWindow::OnUIClose() {

@@ -14,6 +14,7 @@ namespace qm {
 class DrawHook;
 class FoldButton;
 class GestureBatch;
+class JsuiControl;
 class UiGroups;
 
 struct EditorGeometry {
@@ -64,6 +65,9 @@ class EditorWindow {
   int mViewMode = -1;
 
  private:
+  // A control of the folded strip whose layer is missing or stale.
+  bool AwaitsPrerender(const IGraphics& g, const JsuiControl& c) const;
+
   int FoldedHeight() const;
 
   EditorGeometry mGeometry;

@@ -1,5 +1,7 @@
 #include "devices/corvin/plugin/corvin.h"
+#include "devices/corvin/ui/layout.h"
 #include "embedded/corvin_patch.h"
+#include "framework/host/editor_panel.h"
 
 namespace qm::corvin {
 namespace {
@@ -87,6 +89,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.twoStrip = true;
   d.viewModeRule.linkedParam = kSliceLink;
   d.viewModeRule.midSideParam = kStereoMode;
+  d.makeEditor = [](DevicePlugin& p) { return MakePanelEditor(p, &Layout); };
   d.patchJson = embedded::corvin_patch::patch_json;
   return d;
 }();

@@ -178,6 +178,8 @@ TEST(EditorFold, TheHookPrerendersTwoStaleLayersOfTheFoldedStripPerFrame) {
   e.window.RefreshView();
   window.WithContext([&] { g.DrawFrame(); });
   EXPECT_EQ(painted(), "1110") << "every layer is up to date";
+  e.window.RefreshView();
+  EXPECT_FALSE(g.NeedsRedraw()) << "with nothing left to pre-render the hook is not marked";
   lower[0]->CallFunction("redraw", "[]");
   lower[0]->mDirty = true;
   e.window.RefreshView();

@@ -1,0 +1,241 @@
+// The compressor's panel in a real editor window: its layout and groups, its looks (linked and
+// folded, unfolded, unlinked, mid/side, power off, metering; each saved as a screenshot), and
+// every control driven by mouse events through the patch to the host parameters. Any script
+// error in the patch or a panel control fails the test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devices/corvin/plugin/corvin.h"
+#include "framework/controls/fold_button.h"
+#include "framework/host/editor_panel.h"
+#include "framework/host/runtime_bridge.h"
+#include "framework/jsui/jsui_control.h"
+#include "platform/graphics/editor_view.h"
+#include "platform/graphics/png_writer.h"
+#include "tests/platform/graphics/test_display.h"
+
+namespace qm::corvin {
+namespace {
+
+using namespace vst3;
+
+struct EditLog final : IComponentHandler {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
+  tresult performEdit(ParamID id, ParamValue) override {
+    if (log.empty() || log.back() != "value " + std::to_string(id)) log.push_back("value " + std::to_string(id));
+    return kResultOk;
+  }
+  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
+  tresult restartComponent(int32) override { return kResultOk; }
+  std::vector<std::string> log;
+};
+
+struct Frame final : IPlugFrame {
+  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
+  uint32 addRef() override { return 1; }
+  uint32 release() override { return 1; }
+  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
+};
+
+class CorvinPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QM_REQUIRE_DISPLAY();
+    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
+      ADD_FAILURE() << "script error in " << label << ": " << e;
+    });
+    parent = std::make_unique<test::ParentWindow>(1820, 423);
+    plugin = new Corvin(kDescriptor, kParams, kDspParams);
+    ASSERT_TRUE(plugin->Started());
+    plugin->setComponentHandler(&edits);
+    view = static_cast<EditorView*>(plugin->createView("editor"));
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+  }
+  void TearDown() override {
+    if (view) {
+      view->removed();
+      view->release();
+    }
+    ScriptHeap::SetErrorObserver(nullptr);
+    if (plugin) plugin->release();
+    parent.reset();
+  }
+
+  IGraphics& G() { return *view->Graphics(); }
+  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
+  const std::vector<JsuiControl*>& Group(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)]; }
+  static std::string Eval(JsuiControl* c, const char* js) {
+    std::string r;
+    c->Heap().EvalToString(js, r);
+    return r;
+  }
+  void Idle(int passes = 1) {
+    for (int i = 0; i < passes; ++i) plugin->OnIdle();
+  }
+  void SetFromHost(int index, double value) {
+    plugin->GetParam(index)->Set(value);
+    Idle();
+  }
+  void Click(float x, float y, IMouseMod mod = {.L = true}) {
+    G().OnMouseDown(x, y, mod, mClock += 1.0);
+    G().OnMouseUp(x, y, {});
+    Idle();
+  }
+  void Drag(float x, float y0, float y1, IMouseMod mod = {.L = true}) {
+    G().OnMouseDown(x, y0, mod, mClock += 1.0);
+    for (int step = 1; step <= 8; ++step) G().OnMouseMove(x, y0 + (y1 - y0) * step / 8.f, mod, mClock += 0.02);
+    G().OnMouseUp(x, y1, {});
+    Idle();
+  }
+  double Value(int index) { return plugin->GetParam(index)->Value(); }
+  // Draws the whole editor and saves it under the build folder.
+  void Shot(const char* name) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    view->Window()->WithContext([&] {
+      G().InvalidateAll();
+      G().DrawFrame();
+      pixels = G().ReadFrame(w, h);
+    });
+    std::filesystem::create_directories(QM_SHOT_DIR);
+    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
+    for (const auto& list : Editor().Groups().mJsuiByUi)
+      for (JsuiControl* c : list) EXPECT_EQ(c->LastError(), "") << name;
+  }
+
+  std::unique_ptr<test::ParentWindow> parent;
+  Corvin* plugin = nullptr;
+  EditorView* view = nullptr;
+  EditLog edits;
+  Frame frame;
+  double mClock = 10.0;
+};
+
+TEST_F(CorvinPanel, TheLayoutBuildsEachGroupOnceAndFoldsWhileLinked) {
+  const int controls = G().NControls();
+  Editor().LayoutGraphics(G());
+  EXPECT_EQ(controls, G().NControls()) << "a second layout changes nothing";
+  ASSERT_EQ(26u, Editor().Groups().mJsuiByUi.size());
+  for (int ui = 0; ui < 26; ++ui) {
+    const size_t expected = ui == 0 ? 2 : (ui == 21 || ui == 22 || ui == 24 || ui == 25) ? 0 : 1;
+    EXPECT_EQ(expected, Group(ui).size()) << ui;
+  }
+  // Linked by default: folded to one strip, the fold button shown, strip 2's own controls off.
+  EXPECT_EQ(169, G().Height());
+  EXPECT_FALSE(Editor().Window().mFoldButton->IsHidden());
+  Shot("linked_folded");
+  Click(136, 29);  // the fold button opens the second strip
+  EXPECT_EQ(338, G().Height());
+  for (int ui : {14, 15, 16, 17, 18, 19, 20, 23}) EXPECT_TRUE(Group(ui)[0]->IsDisabled()) << ui;
+  EXPECT_FALSE(Group(13)[0]->IsDisabled());
+  EXPECT_FALSE(Group(0)[1]->IsDisabled());
+  Shot("linked_open");
+
+  SetFromHost(kSliceLink, 0);
+  EXPECT_EQ(338, G().Height());
+  EXPECT_TRUE(Editor().Window().mFoldButton->IsHidden());
+  for (int ui : {14, 15, 16, 17, 18, 20, 23}) EXPECT_FALSE(Group(ui)[0]->IsDisabled()) << ui;
+  EXPECT_TRUE(Group(19)[0]->IsDisabled()) << "strip 2's image link is always off";
+  SetFromHost(kAttackR, 9.0);
+  EXPECT_EQ("9", Eval(Group(16)[0], "_v"));
+  EXPECT_EQ("5", Eval(Group(3)[0], "_v"));
+  Shot("unlinked");
+}
+
+TEST_F(CorvinPanel, LooksForMidSidePowerOffAndMetering) {
+  SetFromHost(kSliceLink, 0);
+  SetFromHost(kStereoMode, 1);
+  EXPECT_EQ("1", Eval(Group(9)[0], "_ms"));
+  Shot("midside");
+  SetFromHost(kRatio, 7);
+  SetFromHost(kDetector, 5);
+  SetFromHost(kAudioR, 5);
+  SetFromHost(kImageLink, 1);
+  SetFromHost(kBritishR, 1);
+  // Meter values as the idle pass delivers them from the monitor slots.
+  plugin->Runtime()->Snapshot("obj-131", 7.5);
+  plugin->Runtime()->Snapshot("obj-132", 2.0);
+  plugin->Runtime()->Snapshot("obj-135", 4.0);
+  EXPECT_EQ("7.5", Eval(Group(1)[0], "_gr"));
+  EXPECT_EQ("2", Eval(Group(14)[0], "_gr"));
+  Shot("metering");
+  SetFromHost(kPower, 0);
+  EXPECT_EQ("0", Eval(Group(1)[0], "_pow"));
+  EXPECT_EQ("0", Eval(Group(9)[0], "_pow"));
+  Shot("power_off");
+}
+
+// The calibrated drag: the Input knob from (822, 88) up to (822, 36).
+TEST_F(CorvinPanel, ADragOnTheInputKnobSetsInputAndShowsItsReadout) {
+  Drag(822, 88, 36);
+  EXPECT_NEAR(7.1, Value(kInput), 1e-9);
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 15", "value 15", "end 15"}));
+  EXPECT_EQ("1", Eval(Group(2)[0], "_readout.shown"));
+  Shot("input_dragged");
+  edits.log.clear();
+  Drag(822, 88, 36, {.L = true, .S = true});  // six times finer
+  EXPECT_NEAR(7.1 + 52 * 10.5 / 1560, Value(kInput), 1e-9);
+  for (double at : {mClock += 1.0, mClock += 0.1}) {  // two presses in quick succession
+    G().OnMouseDown(822, 88, {.L = true}, at);
+    G().OnMouseUp(822, 88, {});
+  }
+  Idle();
+  EXPECT_NEAR(5.0, Value(kInput), 1e-9) << "a double-click resets to the default";
+}
+
+TEST_F(CorvinPanel, EveryControlReachesItsParameter) {
+  Drag(1351, 112, 82);  // headroom trim: 30 px up from 16, to the nearest of its 7 positions
+  EXPECT_EQ(20.0, Value(kHeadroom));
+  Drag(1379, 112, 96);  // side threshold: 16 px up, in steps of 0.5 dB
+  EXPECT_EQ(2.0, Value(kSideThreshold));
+  Drag(1322, 100, 140);  // mix knob down
+  EXPECT_EQ(75.0, Value(kMix));
+  Drag(972, 88, 62);   // attack
+  EXPECT_NEAR(6.05, Value(kAttack), 1e-9);
+
+  struct Case {
+    float x, y;
+    int param;
+    double expected;
+  };
+  const Case clicks[] = {
+      {510, 112, kRatio, 5},          // ratio step button
+      {510, 112, kRatio, 6},
+      {196, 136, kRatio, 0},          // a ratio lamp
+      {611, 112, kDetector, 1},       // detector step button
+      {610, 77, kDetector, 5},        // the detector's "Link" row
+      {704, 112, kAudio, 1},          // audio step button
+      {700, 56, kAudio, 3},           // the "Dist 2" row
+      {248, 90, kBypass, 1},          // bypass button
+      {897, 130, kImageLink, 1},      // image link bat
+      {1047, 130, kBritish, 1},       // British mode bat
+      {1347, 50, kPower, 0},          // power rocker
+      {1347, 50, kPower, 1},
+      {1425, 125, kSliceLink, 0},     // the switch block's link
+      {1440, 110, kSliceView, 1},     // its second tab
+      {1425, 60, kStereoMode, 1},     // mid/side: clears the detector's link bit first
+  };
+  for (const Case& c : clicks) {
+    Click(c.x, c.y);
+    EXPECT_EQ(c.expected, Value(c.param)) << c.x << ", " << c.y;
+  }
+  EXPECT_EQ(1.0, Value(kDetector)) << "link bit cleared by the switch to mid/side";
+  EXPECT_EQ(0.0, Value(kImageLink));
+  // Unlinked: the second strip's own ratio button edits "Ratio R", which started from a copy.
+  EXPECT_EQ(0.0, Value(kRatioR));
+  Click(510, 112 + 169);
+  EXPECT_EQ(1.0, Value(kRatioR));
+  EXPECT_EQ(0.0, Value(kRatio));
+  Shot("after_clicks");
+}
+
+}  // namespace
+}  // namespace qm::corvin
