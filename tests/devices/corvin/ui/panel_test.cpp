@@ -237,5 +237,47 @@ TEST_F(CorvinPanel, EveryControlReachesItsParameter) {
   Shot("after_clicks");
 }
 
+TEST_F(CorvinPanel, ScriptsClampQuantizeAndStepAsTheirControlsDo) {
+  JsuiControl* input = Group(2)[0];
+  JsuiControl* mix = Group(10)[0];
+  JsuiControl* headroom = Group(11)[0];
+  JsuiControl* side = Group(12)[0];
+  input->CallFunction("val", "[12]");
+  EXPECT_EQ("10.5", Eval(input, "_v"));
+  headroom->CallFunction("val", "[5.3]");
+  EXPECT_EQ("5.3", Eval(headroom, "_v")) << "shown unquantized until the next drag";
+  mix->CallFunction("val", "[37.5]");
+  EXPECT_EQ("38 %", Eval(mix, "readoutText()"));
+  EXPECT_EQ("HR 5", Eval(headroom, "readoutText()"));
+  side->CallFunction("val", "[2.5]");
+  EXPECT_EQ("2.5", Eval(side, "readoutText()"));
+
+  Click(510, 112);  // ratio 6:1 to 10:1
+  G().OnMouseDown(510, 112, {.L = true, .S = true}, mClock += 1.0);  // shift steps back
+  G().OnMouseUp(510, 112, {});
+  Idle();
+  EXPECT_EQ(4.0, Value(kRatio));
+  SetFromHost(kRatio, 0);
+  G().OnMouseDown(510, 112, {.L = true, .S = true}, mClock += 1.0);
+  G().OnMouseUp(510, 112, {});
+  Idle();
+  EXPECT_EQ(7.0, Value(kRatio)) << "one step back from 1:1 is Nuke";
+
+  SetFromHost(kAudio, 5);  // distortion 3 with high-pass
+  Click(700, 56);
+  EXPECT_EQ(3.0, Value(kAudio));
+  Click(700, 56);
+  EXPECT_EQ(1.0, Value(kAudio));
+
+  SetFromHost(kStereoMode, 1);
+  edits.log.clear();
+  Click(1425, 33 + 30);  // the M/S row while already mid/side: sent all the same
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 0", "value 0", "end 0"}));
+
+  // A history entry naming a function the script lacks is skipped.
+  Group(1)[0]->ReplayHistory(R"([["nosuch", [1]], ["ratio", [2]]])");
+  EXPECT_EQ("2", Eval(Group(1)[0], "_ratio"));
+}
+
 }  // namespace
 }  // namespace qm::corvin
