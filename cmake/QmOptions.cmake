@@ -27,18 +27,27 @@ if(QM_SANITIZE)
 endif()
 
 # A GoogleTest executable as CTest cases: one case per test on Linux; under Wine one case per
-# executable, since every start of Wine costs a second.
+# executable, since every start of Wine costs a second. POINTER marks tests that move the real
+# pointer of an X server: they run alone, since a loaded machine delays their events past the
+# waits a person's hand would allow, and two of them at once would move one pointer.
 function(qm_add_gtest target)
+  cmake_parse_arguments(ARG "POINTER" "" "" ${ARGN})
+  set(properties)
+  if(ARG_POINTER)
+    set(properties PROPERTIES RUN_SERIAL TRUE)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
+    if(ARG_POINTER)
+      set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${properties})
   endif()
 endfunction()
 
-# A test that opens an editor on the X server of the test run and moves its real pointer. Such
-# tests take turns: two of them at once would move one pointer.
+# A plain test that opens an editor and moves the real pointer: it runs alone, as above.
 function(qm_add_editor_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_pointer)
+  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
 endfunction()
