@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "devices/pellan/plugin/pellan.h"
 #include "devices/pellan/ui/layout.h"
 #include "framework/host/editor_panel.h"
+#include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
+#include "platform/graphics/png_writer.h"
 #include "tests/platform/graphics/test_display.h"
 
 namespace qm::pellan {
@@ -135,6 +138,19 @@ class PellanEditor : public ::testing::Test {
     G().OnMouseUp(x, y, {});
     G().OnMouseDown(x, y, {.L = true}, mClock += 0.1);
     G().OnMouseUp(x, y, {});
+  }
+  // Draws the whole editor and saves it under the build folder.
+  void Shot(const char* name) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    view->Window()->WithContext([&] {
+      G().InvalidateAll();
+      G().DrawFrame();
+      pixels = G().ReadFrame(w, h);
+    });
+    std::filesystem::create_directories(QM_SHOT_DIR);
+    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
+    ExpectNoScriptErrors();
   }
   void ExpectNoScriptErrors() {
     for (auto& list : Editor().Groups().mJsuiByUi)
@@ -296,6 +312,38 @@ TEST_F(PellanEditor, ThePlateReadsInTheKnobsOwnUnits) {
   Control(kUiLeftNeedle)->CallFunction("lamp", "[0]");
   Render();
   ExpectNoScriptErrors();
+}
+
+// Each look of the panel, painted and saved: ST at rest; DUO with the meters moving and the
+// lamps lit; MS with the knobs handled, the high-pass on and other meter and monitor choices.
+TEST_F(PellanEditor, EveryLookPaints) {
+  Open();
+  Shot("st_at_rest");
+
+  Click(kDuoX, kModeY);
+  RuntimeBridge& rt = *plugin->Runtime();
+  for (const auto& [node, value] :
+       {std::pair{"obj-7", 0.62}, std::pair{"obj-14", 0.35}, std::pair{"obj-11", 1.0},
+        std::pair{"obj-18", 0.4}, std::pair{"obj-21", 1.0}, std::pair{"obj-24", 0.0}})
+    rt.Snapshot(node, value);
+  Drag(kThrLX, kKnobY, kKnobY - 60);
+  Drag(274, kKnobY, kKnobY - 70);
+  Drag(1134, kKnobY, kKnobY + 30);
+  Shot("duo_metering");
+
+  Click(945, kModeY);                                        // MS
+  Click(1204, 110);                                          // meter: input
+  Click(860, 290);                                           // monitor: mono
+  Click(497, 311);                                           // HP-SC L on
+  Click(625, 311);                                           // HP-SC R on
+  Drag(775, 243, 183);                                       // noise up
+  Drag(495, 243, 263);                                       // input L down
+  Drag(31, 104, 64);                                         // in level up
+  G().OnMouseDown(386, kKnobY, {.L = true}, mClock += 1.0);  // output gain L held: its plate shows
+  G().OnMouseMove(386, kKnobY - 25, {.L = true}, mClock += 0.01);
+  G().OnMouseDown(1390, 104, {.L = true}, mClock += 1.0);
+  Shot("ms_handled");
+  G().OnMouseUp(1390, 104, {});
 }
 
 }  // namespace
