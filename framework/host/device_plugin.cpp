@@ -183,7 +183,8 @@ void DevicePlugin::ProcessBlock(double** inputs, double** outputs, int nFrames) 
 
   if (mSleep.Enabled() && nFrames > 0)
     mSleep.AfterBlock(silent, changed, outputs, nFrames, sampleRate,
-                      [this](double* destination) { CoreCopyState(destination); });
+                      [this](double* destination) { CoreCopyState(destination); },
+                      [this] { return CoreTakingUpChange(); });
 }
 
 void DevicePlugin::OnReset() {

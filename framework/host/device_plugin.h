@@ -92,6 +92,7 @@ class DevicePlugin : public IPlugVST3, public RuntimeHost {
   virtual void CoreReset() = 0;
   virtual void CorePerform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) = 0;
   virtual void CoreCopyState(double* destination) const = 0;
+  virtual bool CoreTakingUpChange() const = 0;
   // Block mapping: (a) pending slot i with value v, (b) the block's host values.
   virtual void CoreApplyPending(int slot, double value) = 0;
   virtual void CoreApplyHostValues(const double* hostValues) = 0;
@@ -165,6 +166,12 @@ class Device : public DevicePlugin {
   }
   void CoreCopyState(double* destination) const override {
     if constexpr (SleepingDspCore<Core>) mDsp.CopyState(destination);
+  }
+  bool CoreTakingUpChange() const override {
+    if constexpr (ChangeTrackingDspCore<Core>)
+      return mDsp.TakingUpChange();
+    else
+      return false;
   }
   void CoreApplyPending(int slot, double value) override {
     if (double Params::*field = mSlotFields[static_cast<size_t>(slot)]) mDsp.params.*field = value;

@@ -12,6 +12,12 @@
 //
 //   static constexpr int kSleepStateLength;
 //   void CopyState(double* destination) const;   writes kSleepStateLength doubles
+//
+// and, for a sleeping core whose changes are taken up later than they arrive (on a control
+// clock, through a design spread over frames), so that its captured state can look settled
+// while a change is still on its way:
+//
+//   bool TakingUpChange() const;                 true while the core must not sleep
 
 #include <concepts>
 
@@ -30,6 +36,11 @@ template <class C>
 concept SleepingDspCore = DspCore<C> && requires(const C core, double* destination) {
   core.CopyState(destination);
   { C::kSleepStateLength } -> std::convertible_to<int>;
+};
+
+template <class C>
+concept ChangeTrackingDspCore = SleepingDspCore<C> && requires(const C core) {
+  { core.TakingUpChange() } -> std::convertible_to<bool>;
 };
 
 template <class C>

@@ -33,11 +33,11 @@ bool SilenceSleep::Settled(int i) const {
   return std::fabs(mNew[i] - mPrev[i]) <= kRelativeTolerance * std::max(std::fabs(mNew[i]), 1.0);
 }
 
-void SilenceSleep::FinishTest(const double* const* outputs, int frames) {
+void SilenceSleep::FinishTest(const double* const* outputs, int frames, bool takingUpChange) {
   double peak = 0.0;
   for (int c = 0; c < 2; ++c)
     for (int i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(outputs[c][i]));
-  bool candidate = mPrevValid && !(peak >= kOutputPeakBound);
+  bool candidate = !takingUpChange && mPrevValid && !(peak >= kOutputPeakBound);
   for (int i = 0; candidate && i < mStateLength; ++i) candidate = Settled(i);
   mNew.swap(mPrev);
   mPrevValid = true;

@@ -31,19 +31,25 @@ class SilenceSleep {
     return false;
   }
   // After a processed block of at least one frame, on the host outputs as they will be returned.
-  // `capture` writes the core's current state into the array it is given.
+  // `capture` writes the core's current state into the array it is given; `takingUpChange`,
+  // when given, says whether the core is still taking up a change and so must stay awake.
   template <class Capture>
   void AfterBlock(bool silent, bool changed, const double* const* outputs, int frames, double sampleRate,
                   Capture&& capture) {
+    AfterBlock(silent, changed, outputs, frames, sampleRate, capture, [] { return false; });
+  }
+  template <class Capture, class TakingUpChange>
+  void AfterBlock(bool silent, bool changed, const double* const* outputs, int frames, double sampleRate,
+                  Capture&& capture, TakingUpChange&& takingUpChange) {
     if (!BeginTest(silent, changed, frames, sampleRate)) return;
     capture(mNew.data());
-    FinishTest(outputs, frames);
+    FinishTest(outputs, frames, takingUpChange());
   }
   void Reset();
 
  private:
   bool BeginTest(bool silent, bool changed, int frames, double sampleRate);
-  void FinishTest(const double* const* outputs, int frames);
+  void FinishTest(const double* const* outputs, int frames, bool takingUpChange);
   bool Settled(int index) const;
 
   int mStateLength;

@@ -63,5 +63,22 @@ TEST(SilenceSleep, ChangesAndSoundRestartTheTest) {
   EXPECT_FALSE(sleep.Asleep());
 }
 
+TEST(SilenceSleep, StaysAwakeWhileTheCoreIsTakingUpAChange) {
+  // Captures that stand still from the start, as when a change waits for the core's next tick.
+  SilenceSleep sleep(1, nullptr);
+  std::vector<double> out(200, 0.0);
+  const double* outputs[2] = {out.data(), out.data()};
+  auto capture = [](double* d) { d[0] = 0.0; };
+  bool takingUp = true;
+  auto busy = [&] { return takingUp; };
+  sleep.AfterBlock(true, false, outputs, 200, kRate, capture, busy);
+  sleep.AfterBlock(true, false, outputs, 1, kRate, capture, busy);
+  sleep.AfterBlock(true, false, outputs, 1, kRate, capture, busy);
+  EXPECT_FALSE(sleep.Asleep());
+  takingUp = false;
+  sleep.AfterBlock(true, false, outputs, 1, kRate, capture, busy);
+  EXPECT_TRUE(sleep.Asleep());
+}
+
 }  // namespace
 }  // namespace qm
