@@ -1,0 +1,141 @@
+// The plug-in object: each host parameter reaches its own DSP parameter unscaled and wins over
+// the patch, `armed` comes from the patch alone, the dump follows the engine record, and the
+// silence sleep waits until the engine has taken up a change.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "devices/verrow/plugin/verrow.h"
+
+namespace qm::verrow {
+namespace {
+
+class VerrowPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plug = new Verrow(kDescriptor, kParams, kDspParams);
+    ASSERT_TRUE(plug->Started());
+    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
+    plug->setupProcessing(setup);
+    plug->setActive(1);
+  }
+  void TearDown() override { plug->release(); }
+  // Blocks of `frames` of silence, or of a 1 kHz tone at `amplitude`; the left output is kept.
+  void Blocks(int count, int frames, double amplitude = 0.0) {
+    std::vector<double> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
+    for (int b = 0; b < count; ++b) {
+      for (int i = 0; i < frames; ++i, ++clock) l[static_cast<size_t>(i)] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * clock / kRate);
+      r = l;
+      double* in[2] = {l.data(), r.data()};
+      double* out[2] = {l.data(), r.data()};
+      vst3::AudioBusBuffers inBus{}, outBus{};
+      inBus.numChannels = 2, outBus.numChannels = 2;
+      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
+      vst3::ProcessData data{};
+      data.symbolicSampleSize = vst3::kSample64;
+      data.numSamples = frames;
+      data.numInputs = 1, data.numOutputs = 1;
+      data.inputs = &inBus, data.outputs = &outBus;
+      ASSERT_EQ(vst3::kResultOk, plug->process(data));
+      output.insert(output.end(), l.begin(), l.end());
+    }
+  }
+  static constexpr double kRate = 48000.0;
+  Verrow* plug = nullptr;
+  double clock = 0.0;
+  std::vector<double> output;
+};
+
+TEST_F(VerrowPlugin, EveryHostParameterFeedsItsDspParameterUnscaled) {
+  struct Row {
+    int param;
+    double Params::*field;
+    double value;
+  };
+  const Row rows[kNumParams] = {
+      {kInputGain, &Params::in_gain, -7.5},      {kLfFrequency, &Params::lf_freq, 2.5},
+      {kLfBoost, &Params::lf_boost, 3.25},       {kLfAtten, &Params::lf_atten, 9},
+      {kHfFrequency, &Params::hf_freq, 6},       {kHfBandwidth, &Params::hf_bw, 0.5},
+      {kHfBoost, &Params::hf_boost, 7},          {kHfAttenFrequency, &Params::hfa_freq, 0},
+      {kHfAtten, &Params::hf_atten, 1.5},        {kOutputGain, &Params::out_gain, 19},
+      {kValveStage, &Params::valve, 0.3},        {kMeLowFreq, &Params::me_low_freq, 4},
+      {kMeLowPeak, &Params::me_low_peak, 2},     {kMeMidFreq, &Params::me_mid_freq, 10},
+      {kMeMidDip, &Params::me_mid_dip, 8},       {kMeHighFreq, &Params::me_high_freq, 0.7},
+      {kMeHighPeak, &Params::me_high_peak, 6.5}, {kMeOutputGain, &Params::me_out_gain, -9},
+      {kMeIn, &Params::me_in, 0},                {kPeIn, &Params::pe_in, 0.6},
+  };
+  for (const Row& row : rows) {
+    plug->GetParam(row.param)->Set(row.value);
+    Blocks(1, 16);
+    EXPECT_EQ(row.value, plug->Dsp().params.*row.field) << kParams[row.param].name;
+  }
+}
+
+TEST_F(VerrowPlugin, HostValuesWinOverThePatchAndArmedKeepsThePatchsValue) {
+  Blocks(1, 16);
+  EXPECT_EQ(1.0, plug->Dsp().params.armed);  // "armed 1" at load
+  const char* const* slots = plug->GenParamNames();
+  for (int slot = 0; slots[slot]; ++slot) {
+    if (std::string(slots[slot]) == "lf_boost") plug->SetPendingDspValue(slot, 7.0);
+    if (std::string(slots[slot]) == "armed") plug->SetPendingDspValue(slot, 0.0);
+  }
+  Blocks(1, 16);
+  EXPECT_EQ(0.0, plug->Dsp().params.lf_boost);
+  EXPECT_EQ(0.0, plug->Dsp().params.armed);
+}
+
+TEST_F(VerrowPlugin, DumpListsTheEngineRecordWithArmedTwelfth) {
+  const std::string path = ::testing::TempDir() + "verrow_dump.txt";
+#ifdef _WIN32
+  _putenv_s("QM_GENDUMP", path.c_str());
+#else
+  setenv("QM_GENDUMP", path.c_str(), 1);
+#endif
+  plug->GetParam(kLfBoost)->Set(4.5);
+  Blocks(1, 16);
+  plug->OnIdle();
+#ifdef _WIN32
+  _putenv_s("QM_GENDUMP", "");
+#else
+  unsetenv("QM_GENDUMP");
+#endif
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_EQ(21u, lines.size());
+  EXPECT_EQ("lf_freq 3", lines[0]);
+  EXPECT_EQ("lf_boost 4.5", lines[1]);
+  EXPECT_EQ("armed 1", lines[11]);
+  EXPECT_EQ("me_low_freq 2", lines[12]);
+  EXPECT_EQ("pe_in 1", lines[20]);
+  std::remove(path.c_str());
+}
+
+// A change in silence wakes the engine; with short blocks the captured state stands still until
+// the 8 ms control clock takes the change up, and the device must not fall asleep meanwhile:
+// otherwise the tone that follows starts at the old gain.
+TEST_F(VerrowPlugin, DoesNotSleepBeforeAChangeIsTakenUp) {
+  Blocks(3 * 48000 / 16, 16);
+  ASSERT_TRUE(plug->Asleep());
+  plug->GetParam(kOutputGain)->Set(-20.0);
+  for (int b = 0; b < 3 * 48000 / 16; ++b) {
+    Blocks(1, 16);
+    EXPECT_FALSE(plug->Asleep() && plug->Dsp().TakingUpChange()) << "block " << b;
+  }
+  EXPECT_TRUE(plug->Asleep());
+  output.clear();
+  Blocks(48, 16, 0.5);  // 16 ms of tone
+  double peak = 0.0;
+  for (double x : output) peak = std::max(peak, std::fabs(x));
+  EXPECT_LT(peak, 0.5 * 0.1 * 1.05);  // 20 dB down from the first sample on
+}
+
+}  // namespace
+}  // namespace qm::verrow
