@@ -3,7 +3,10 @@
 // buttons, the dimming of channel 2 and the value plate's texts. Any script error fails.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,10 +20,16 @@
 #include "platform/graphics/png_writer.h"
 #include "tests/platform/graphics/test_display.h"
 
+extern char** environ;
+
 namespace qm::pellan {
 namespace {
 
 using namespace vst3;
+
+// The real pointer is the X server's: other tests moving it on a shared screen would spoil the
+// gestures, so this test runs on an X server of its own.
+const bool kOwnServer = (unsetenv("DISPLAY"), true);
 using Log = std::vector<std::string>;
 
 // Panel ui indexes of the controls the tests handle.
@@ -79,6 +88,7 @@ struct Frame final : IPlugFrame {
 class PellanEditor : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(kOwnServer);
     QM_REQUIRE_DISPLAY();
     ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
       ADD_FAILURE() << "script error in " << label << ": " << e;
@@ -138,6 +148,29 @@ class PellanEditor : public ::testing::Test {
     G().OnMouseUp(x, y, {});
     G().OnMouseDown(x, y, {.L = true}, mClock += 0.1);
     G().OnMouseUp(x, y, {});
+  }
+  // Lets the window take its X events for about `seconds`.
+  void Pump(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do view->Window()->Process(0.005);
+    while (std::chrono::steady_clock::now() < end);
+  }
+  // The real pointer at a panel pixel (the editor draws at 1.25): moved there, then pressed
+  // (+1), released (-1) or neither (0).
+  void Pointer(float x, float y, int button) {
+    std::vector<std::string> args{
+        "mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(parent->Handle())),
+        std::to_string(std::lround(x * 1.25f)), std::to_string(std::lround(y * 1.25f))};
+    if (button > 0) args.push_back("mousedown"), args.push_back("1");
+    if (button < 0) args.push_back("mouseup"), args.push_back("1");
+    std::vector<char*> argv{const_cast<char*>("xdotool")};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(0, posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ));
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01);
+    Pump(0.1);
   }
   // Draws the whole editor and saves it under the build folder.
   void Shot(const char* name) {
@@ -210,6 +243,18 @@ TEST_F(PellanEditor, DragsMoveKnobsByTheirSpan) {
   EXPECT_EQ("1", Eval(kUiThresholdL, "plate.shown"));
   Render();
   ExpectNoScriptErrors();
+}
+
+// The same figure with the pointer of the X server, through the window's own events.
+TEST_F(PellanEditor, TheDragFigureWithTheRealPointer) {
+  Open();
+  Pump(0.3);
+  Pointer(kThrLX, kKnobY, 1);
+  for (int step = 1; step <= 5; ++step) Pointer(kThrLX, kKnobY - 8.f * step, 0);
+  Pointer(kThrLX, kKnobY - 40, -1);
+  EXPECT_EQ(edits.log, (Log{"begin 0", "value 0", "end 0"}));
+  EXPECT_NEAR(9.91, Value(kThresholdL), 1e-9);
+  Shot("threshold_dragged");
 }
 
 // A reset re-anchors the drag at the default; it and the double click send only a change.
