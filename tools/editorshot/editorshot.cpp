@@ -5,9 +5,10 @@
 // the idle editor's processor share, and saves screenshots of the window.
 //
 //   qm_editorshot BUNDLE OUT_DIR [--width PANEL_WIDTH] [--drag X Y DY]
-//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold]
+//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold] [--expect PARAM VALUE]
 //
-// Coordinates are unscaled panel pixels. Exit status 0 when every check passed.
+// Coordinates are unscaled panel pixels; --expect checks a parameter's plain value after the
+// drag. Exit status 0 when every check passed.
 
 #include <chrono>
 #include <cmath>
@@ -56,7 +57,20 @@ class Desk final : public IPlugFrame
 #endif
 {
  public:
-  Desk() : mParent(100, 100) {}
+  // Away from the screen's top edge, so that a drag may leave the panel upwards as it may in a
+  // host, instead of stopping where the screen ends.
+  Desk() : mParent(100, 100) {
+#ifdef _WIN32
+    SetWindowPos(static_cast<HWND>(Parent()), nullptr, 0, kTopMargin, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+#else
+    if (Display* d = XOpenDisplay(nullptr)) {
+      XMoveWindow(d, reinterpret_cast<Window>(Parent()), 0, kTopMargin);
+      XSync(d, False);
+      XCloseDisplay(d);
+    }
+#endif
+  }
+  static constexpr int kTopMargin = 200;
 
   void* Parent() const { return mParent.Handle(); }
   const char* Type() const { return test::ParentWindow::PlatformType(); }
@@ -286,15 +300,19 @@ std::string EditText(const std::vector<testhost::Edit>& edits) {
 
 int Run(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold]\n");
+    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold] [--expect PARAM VALUE]\n");
     return 2;
   }
   const std::string bundle = argv[1], out = argv[2];
   float dragX = 100, dragY = 50, dragDy = -30;
   int foldParam = 2;
   float foldX = 380, foldY = 84, panelWidth = 400;
+  int expectParam = -1;
+  double expectValue = 0.0;
   for (int i = 3; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--drag") && i + 3 < argc) {
+    if (!std::strcmp(argv[i], "--expect") && i + 2 < argc) {
+      expectParam = std::stoi(argv[++i]), expectValue = std::stod(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--drag") && i + 3 < argc) {
       dragX = std::stof(argv[++i]), dragY = std::stof(argv[++i]), dragDy = std::stof(argv[++i]);
     } else if (!std::strcmp(argv[i], "--fold") && i + 3 < argc) {
       foldParam = std::stoi(argv[++i]), foldX = std::stof(argv[++i]), foldY = std::stof(argv[++i]);
@@ -365,6 +383,11 @@ int Run(int argc, char** argv) {
   std::printf("     edits: %s\n", edits.c_str());
   Check(edits.rfind("begin ", 0) == 0 && edits.find("value ") != std::string::npos && edits.find("end ") != std::string::npos,
         "the drag's edits arrive as begin, values, end");
+  if (expectParam >= 0) {
+    const double value = instance->Plain(static_cast<ParamID>(expectParam));
+    Check(std::fabs(value - expectValue) < 1e-6,
+          "parameter " + std::to_string(expectParam) + " is " + std::to_string(value) + " after the drag");
+  }
   Check(desk.Screenshot(out + "/editor_dragged.png"), "screenshot after the drag");
 
   // The host resizes the view: the editor keeps its aspect and follows.
