@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/verrow/plugin/verrow.h"
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
+#include "platform/graphics/png_writer.h"
 #include "tests/platform/graphics/test_display.h"
 
 namespace qm::verrow {
@@ -54,6 +56,20 @@ class VerrowPanel : public ::testing::Test {
   }
   PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
   JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
+  // Draws the whole editor and saves it under the build folder.
+  void Shot(EditorView* view, const char* name) {
+    IGraphics& g = *view->Graphics();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    view->Window()->WithContext([&] {
+      g.InvalidateAll();
+      g.DrawFrame();
+      pixels = g.ReadFrame(w, h);
+    });
+    std::filesystem::create_directories(QM_SHOT_DIR);
+    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
+    for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ("", Control(ui)->LastError()) << name << " " << ui;
+  }
   static std::string Eval(JsuiControl* c, const char* js) {
     std::string r;
     c->Heap().EvalToString(js, r);
@@ -73,10 +89,7 @@ TEST_F(VerrowPanel, BuildsEveryControlOnceAndPaintsWithoutAnError) {
   EXPECT_FLOAT_EQ(1.0f, g.GetDrawScale());
   const int controls = g.NControls();
   for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ(1u, Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].size()) << ui;
-  plugin->GetParam(kLfBoost)->Set(2.5);
-  plugin->OnIdle();
-  g.DrawFrame();
-  for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ("", Control(ui)->LastError()) << ui;
+  Shot(view, "defaults");
   // The layout runs again for the same graphics and adds nothing.
   Editor().LayoutGraphics(g);
   EXPECT_EQ(controls, g.NControls());
@@ -100,6 +113,8 @@ TEST_F(VerrowPanel, ClicksLandOnTheLampsAndNotOnThePlates) {
   // The lamps read on from 0.5 upward, as the engine does.
   EXPECT_EQ("0", Eval(Control(kUiValve), "val(0.49), v"));
   EXPECT_EQ("1", Eval(Control(kUiValve), "val(0.5), v"));
+  Eval(Control(kUiValve), "val(0)");
+  Shot(view, "sections_out");
   Close(view);
 }
 
@@ -125,6 +140,7 @@ TEST_F(VerrowPanel, KnobsTurnByTheirScaleAndResetToTheirDefaults) {
   g.OnMouseDown(352, 85, {.L = true, .A = true}, 3.0);
   g.OnMouseUp(352, 85, {});
   EXPECT_EQ(3.0, plugin->GetParam(kLfFrequency)->Value());
+  Shot(view, "selector_plate");
   // The plate's readouts.
   JsuiControl* gain = Control(kUiInputGain);
   EXPECT_EQ("0.0 dB", Eval(gain, "val(0.03), readout()"));
