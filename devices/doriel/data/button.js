@@ -59,7 +59,8 @@ function drawLed(x, y, c, e) {
 }
 
 function cap(cx, h) {
-  var bx = cx - 10, by = h - 20 + (_press ? 1 : 0), d = _press ? 1 : 0, c = CAP_COLOUR;
+  // The bezel and the cap's side stay; its face goes down by d while it is held.
+  var bx = cx - 10, by = h - 20, d = _press ? 1 : 0, c = CAP_COLOUR;
   mgraphics.set_source_rgb(0, 0, 0);
   mgraphics.rectangle_rounded(bx - 2, by - 2, 24, 21, 3, 3);
   mgraphics.fill();

@@ -1,21 +1,34 @@
 // The bus compressor's editor behind its view: the 29 controls and who takes the mouse, a paint
-// of every script without an error, gestures through the patch to the host parameters, the
-// stereo-mode button, the meters and the lamp, and reopening. Script errors fail every test.
+// of every script without an error, gestures through the patch to the host parameters (one with
+// the X server's own pointer), the stereo-mode button, the meters and the lamp, and reopening.
+// Script errors fail every test; each look is saved as a screenshot under the build folder.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/doriel/plugin/doriel.h"
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
+#include "platform/graphics/png_writer.h"
 #include "tests/platform/graphics/test_display.h"
+
+extern char** environ;
 
 namespace qm::doriel {
 namespace {
 
 using namespace vst3;
+
+// The real pointer is the X server's: other tests moving it on a shared screen would spoil the
+// gestures, so this test runs on an X server of its own.
+const bool kOwnServer = (unsetenv("DISPLAY"), true);
 
 constexpr int kUiFront = 0, kUiMeterL = 1, kUiMeterR = 2, kUiThreshold = 3, kUiLamp = 4, kUiAttack = 5,
               kUiRatio = 6, kUiVarRelease = 8, kUiKnee = 9, kUiThrust = 10, kUiLinkShape = 13,
@@ -45,6 +58,7 @@ struct Frame final : IPlugFrame {
 class DorielEditor : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(kOwnServer);
     QM_REQUIRE_DISPLAY();
     ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
       ADD_FAILURE() << "script error in " << label << ": " << e;
@@ -80,6 +94,41 @@ class DorielEditor : public ::testing::Test {
     g->OnMouseUp(x, y, {});
   }
   double Value(int index) { return plugin->GetParam(index)->Value(); }
+  // Lets the window take its X events for about `seconds`.
+  void Pump(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do view->Window()->Process(0.005);
+    while (std::chrono::steady_clock::now() < end);
+  }
+  // The real pointer at a panel pixel (the editor draws at 1.0): moved there, then pressed (+1),
+  // released (-1) or neither (0).
+  void Pointer(float x, float y, int button) {
+    std::vector<std::string> args{"mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(parent->Handle())),
+                                  std::to_string(std::lround(x)), std::to_string(std::lround(y))};
+    if (button > 0) args.push_back("mousedown"), args.push_back("1");
+    if (button < 0) args.push_back("mouseup"), args.push_back("1");
+    std::vector<char*> argv{const_cast<char*>("xdotool")};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(0, posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ));
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01);
+    Pump(0.1);
+  }
+  // Draws the whole editor and saves it under the build folder.
+  void Shot(const char* name) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    view->Window()->WithContext([&] {
+      g->InvalidateAll();
+      g->DrawFrame();
+      pixels = g->ReadFrame(w, h);
+    });
+    std::filesystem::create_directories(QM_SHOT_DIR);
+    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
+    for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ("", Control(ui)->LastError()) << name << " " << ui;
+  }
 
   std::unique_ptr<test::ParentWindow> parent;
   Doriel* plugin = nullptr;
@@ -117,6 +166,7 @@ TEST_F(DorielEditor, TwentyNineControlsPaintAndAllButThePlateAndMetersTakeTheMou
   Control(kUiFront)->CallFunction("bang", "[]");
   Draw();
   EXPECT_TRUE(first == picture());
+  Shot("default");
 }
 
 // The figure of the threshold knob: 50 pixels up from the default takes it from 10 to 5.083.
@@ -135,6 +185,16 @@ TEST_F(DorielEditor, DragOnThresholdAndResets) {
   g->OnMouseMove(54, 74, {.L = true}, 5.1);
   g->OnMouseUp(54, 74, {});
   EXPECT_NEAR(9.25, Value(kThreshold), 1e-9);  // -135 degrees, between +10 and +8
+}
+
+TEST_F(DorielEditor, TheThresholdFigureWithTheRealPointer) {
+  Pump(0.3);
+  Pointer(54, 84, 1);
+  for (int step = 1; step <= 5; ++step) Pointer(54, 84 - 10.f * step, 0);
+  Pointer(54, 34, -1);
+  EXPECT_EQ(edits.log, (std::vector<std::string>{"begin 22", "value 22", "end 22"}));
+  EXPECT_NEAR(5.083, Value(kThreshold), 5e-4);
+  Shot("threshold_dragged");
 }
 
 TEST_F(DorielEditor, SteppedKnobsMoveInDetentsOverTheirTravel) {
@@ -174,7 +234,14 @@ TEST_F(DorielEditor, StereoModeButtonUnlinksAndRelabelsTheMeters) {
   EXPECT_EQ((std::vector<std::string>{"begin 14", "value 14", "begin 1", "value 1", "end 14", "end 1"}), edits.log);
   EXPECT_EQ("1", Eval(kUiMeterL, "String(MS)"));
   EXPECT_EQ("1", Eval(kUiMeterR, "String(MS)"));
-  Draw();
+  // And the other positions of the switches, from the host.
+  for (const auto& [index, value] : {std::pair{kRelease, 6.0}, {kLinkShape, 3.0}, {kBlend, 2.0}, {kMeter, 1.0},
+                                     {kType, 1.0}, {kThrust, 1.0}, {kKnee, 1.0}, {kOutputStage, 1.0},
+                                     {kAnalog, 0.0}, {kCalibration, 6.0}, {kTilt, 2.0}, {kBypass, 1.0}})
+    plugin->GetParam(index)->Set(value);
+  plugin->OnIdle();
+  EXPECT_EQ("3", Eval(kUiLinkShape, "String(MASKS[_i])"));
+  Shot("mid_side");
 }
 
 TEST_F(DorielEditor, MetersRestAtZeroReductionAndFollowTheMonitors) {
@@ -189,6 +256,15 @@ TEST_F(DorielEditor, MetersRestAtZeroReductionAndFollowTheMonitors) {
   EXPECT_EQ("1", Eval(kUiMeterL, "var n = 0; mgraphics.redraw = function () { n++; }; pos(1.1); pos(1.1); String(n)"));
   // The lamp: small moves are ignored, large ones clamp.
   EXPECT_EQ("0,1", Eval(kUiLamp, "led(0.005); var a = _led; led(1.5); [a, _led].join()"));
+  // Needles at their stops and part way, the lamp lit, a value plate up: the meter looks.
+  Control(kUiMeterL)->CallFunction("pos", "[0]");
+  Control(kUiMeterR)->CallFunction("pos", "[1.62]");
+  Shot("needles_at_stops");
+  Control(kUiMeterL)->CallFunction("pos", "[0.55]");
+  Control(kUiMeterR)->CallFunction("pos", "[1.0]");
+  g->OnMouseDown(998, 84, {.L = true}, 1.0);
+  g->OnMouseUp(998, 84, {});
+  Shot("needles_and_plate");
 }
 
 TEST_F(DorielEditor, KnobScalesAndReadouts) {
