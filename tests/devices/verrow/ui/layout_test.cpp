@@ -127,6 +127,15 @@ TEST_F(VerrowPanel, KnobsTurnByTheirScaleAndResetToTheirDefaults) {
   g.OnMouseMove(464, -15, {.L = true}, 1.2);
   g.OnMouseUp(464, -15, {});
   EXPECT_NEAR(5.0, plugin->GetParam(kLfBoost)->Value(), 1e-9);
+  // With shift held the range takes 1100 pixels; past the end the knob stops at its maximum.
+  g.OnMouseDown(464, 85, {.L = true, .S = true}, 1.5);
+  g.OnMouseMove(464, -115, {.L = true, .S = true}, 1.6);
+  g.OnMouseUp(464, -115, {});
+  EXPECT_NEAR(5.0 + 10.0 * 200.0 / 1100.0, plugin->GetParam(kLfBoost)->Value(), 1e-9);
+  g.OnMouseDown(464, 85, {.L = true}, 1.7);
+  g.OnMouseMove(464, -215, {.L = true}, 1.8);
+  g.OnMouseUp(464, -215, {});
+  EXPECT_EQ(10.0, plugin->GetParam(kLfBoost)->Value());
   // "LF Frequency" from position 3: down 40 pixels per detent, whole positions only.
   g.OnMouseDown(352, 85, {.L = true}, 2.0);
   g.OnMouseMove(352, 110, {.L = true}, 2.1);
