@@ -229,7 +229,7 @@ TEST_F(PellanEditor, BuildsOneControlPerRowWithThePatchHistoryReplayed) {
   ExpectNoScriptErrors();
 }
 
-// The figure: 40 px up on Threshold L from its default; 200 px cover the range, and
+// The calibration drag: 40 px up on Threshold L from its default; 200 px cover the range, and
 // eight times as many with shift.
 TEST_F(PellanEditor, DragsMoveKnobsByTheirSpan) {
   Open();
