@@ -206,6 +206,17 @@ void Core::UpdateSectionSteps() {
   }
 }
 
+// A glide whose next step leaves it where it is stays there for as long as its target holds, so
+// when every control is in that state (and the blends follow them) the call needs no control work.
+bool Core::ControlsResting() {
+  const Controls before = mSm;
+  SmoothControls();
+  const bool still = mSm == before;
+  mSm = before;
+  return still && mSm.mid == mLastMidGain && mSm.midOn == mLastMidOn && mSm.low == mLastLowGain &&
+         mSm.lowOn == mLastLowOn && mSm.hf == mLastHighGain && mHighBlendDone == 1.0;
+}
+
 void Core::UpdateBlends() {
   if (mSm.mid != mLastMidGain || mSm.midOn != mLastMidOn) {
     mMid.Blend(mSm.mid, mSm.midOn);
@@ -289,9 +300,12 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   UpdateOutputLevel();
   UpdateSwitches();
   UpdateSectionSteps();
+  const bool resting = ControlsResting();
   for (int i = 0; i < frames; ++i) {
-    SmoothControls();
-    UpdateBlends();
+    if (!resting) {
+      SmoothControls();
+      UpdateBlends();
+    }
     const Stereo y = ProcessFrame(Stereo(left[i], right[i]), mNoise.Next());
     outLeft[i] = y.Left();
     outRight[i] = y.Right();

@@ -61,6 +61,7 @@ class Core {
   struct Controls {
     double pad, drive, noise, overallGain, range;
     double hf, mid, low, midOn, lowOn, highPassOn, eqOn, phase, out, noiseOn;
+    bool operator==(const Controls&) const = default;
   };
   // The oversampled chain of both channels.
   struct Channels {
@@ -83,6 +84,7 @@ class Core {
   void UpdateSectionSteps();
   void SmoothControls();
   void UpdateBlends();
+  bool ControlsResting();
   Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain);
   Stereo ProcessFrame(Stereo x, const FrameNoise& n);
 
