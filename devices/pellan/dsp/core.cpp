@@ -20,6 +20,10 @@ constexpr double kSlopeKnots[9] = {0.017, 0.35, 0.551, 0.653, 0.739, 0.79, 0.853
 
 double Flushed(double x) { return std::fabs(x) < kSmallestNormal ? 0.0 : x; }
 double Glide(double value, double target, double k) { return value + k * (target - value); }
+// A glide whose next step leaves it where it is stays there for as long as its target holds:
+// it has reached its target, or come within the last rounding step of it.
+bool Rests(double value, double target, double k) { return Glide(value, target, k) == value; }
+bool RestsFlushed(double value, double target, double k) { return Flushed(Glide(value, target, k)) == value; }
 double Db20(double db) { return std::pow(10.0, db * 0.05); }
 
 double ThresholdDbu(double knob, double refDbfs) {
@@ -188,8 +192,9 @@ void Core::RunFrontEnd(const double* in1, const double* in2, int n, const CallSe
   const double k = mK.smoothCoef;
   Channel& l = mCh[0];
   Channel& r = mCh[1];
-  // A glide resting on its target stays there exactly, so resting glides are skipped.
-  const bool resting = l.inGainSm == l.inGainTgt && r.inGainSm == r.inGainTgt && mInTrimSm == mInTrimTgt;
+  // Resting glides are skipped: their steps would change nothing.
+  const bool resting = Rests(l.inGainSm, l.inGainTgt, k) && Rests(r.inGainSm, r.inGainTgt, k) &&
+                       Rests(mInTrimSm, mInTrimTgt, k);
   for (int f = 0; f < n; ++f) {
     if (!resting) {
       l.inGainSm = Glide(l.inGainSm, l.inGainTgt, k);
@@ -243,7 +248,8 @@ void Core::RunGainComputer(int n, const CallSettings& set) {
   const double k = mK.smoothCoef, width = set.kneeWidth;
   Channel& l = mCh[0];
   Channel& r = mCh[1];
-  const bool resting = l.thrSm == l.thrTgt && r.thrSm == r.thrTgt && l.slopeSm == l.slopeTgt && r.slopeSm == r.slopeTgt;
+  const bool resting = Rests(l.thrSm, l.thrTgt, k) && Rests(r.thrSm, r.thrTgt, k) && Rests(l.slopeSm, l.slopeTgt, k) &&
+                       Rests(r.slopeSm, r.slopeTgt, k);
   for (int f = 0; f < n; ++f) {
     if (!resting) {
       l.thrSm = Glide(l.thrSm, l.thrTgt, k);
@@ -276,9 +282,10 @@ void Core::RunBackEnd(const double* in1, const double* in2, double* const* outpu
   const Params& p = params;
   const double k = mK.smoothCoef, dt = set.period, amp = set.noiseAmp;
   const double mixTarget[2] = {p.mixL * 0.01, (set.linked ? p.mixL : p.mixR) * 0.01};
-  bool resting = mOutTrimSm == mOutTrimTgt && mActiveSm == p.active;
-  for (int i = 0; i < 2; ++i) resting = resting && mCh[i].outGainSm == mCh[i].outGainTgt && mCh[i].mixSm == mixTarget[i];
-  for (int w = 0; w < 4; ++w) resting = resting && mMon[w] == set.monitorTarget[w];
+  bool resting = Rests(mOutTrimSm, mOutTrimTgt, k) && RestsFlushed(mActiveSm, p.active, k);
+  for (int i = 0; i < 2; ++i)
+    resting = resting && Rests(mCh[i].outGainSm, mCh[i].outGainTgt, k) && RestsFlushed(mCh[i].mixSm, mixTarget[i], k);
+  for (int w = 0; w < 4; ++w) resting = resting && RestsFlushed(mMon[w], set.monitorTarget[w], k);
   for (int f = 0; f < n; ++f) {
     const double gr[2] = {mChunk.gr[0][f], mChunk.gr[1][f]};
     const dsp::Stereo gains = dsp::ExpFinite(dsp::Stereo(-gr[0], -gr[1]) * kDbToNepers);
