@@ -115,7 +115,8 @@ function texts() {
     mgraphics.set_font_size(t[3]);
     rgb(kind === 'name' || kind === 'small' ? WHITE : BLUE);
     var m = mgraphics.text_measure(t[2]);
-    var align = kind === 'small' && t.length > 5 ? t[5] : 0.5;
+    // A "small" text may carry its alignment: 0 left, 1 centre, 2 right.
+    var align = kind === 'small' && t.length > 5 ? t[5] / 2 : 0.5;
     mgraphics.move_to(t[0] - m[0] * align, t[1] + 0.36 * m[1]);
     mgraphics.show_text(t[2]);
   }
