@@ -6,6 +6,14 @@ set(QM_DPF_DIR "/usr/share/dpf" CACHE PATH "Folder of the dpf-source package (Na
 set(QM_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH "Folder with the Liberation Sans 2 TrueType files")
 set(QM_GOOGLETEST_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources, for cross builds")
 
+# The licence notices of the code and fonts that every bundle carries, as "name=file" pairs.
+set(QM_LICENCE_NOTICES
+    "Duktape=/usr/share/doc/duktape-dev/copyright"
+    "NanoVG=${QM_DPF_DIR}/dgl/src/nanovg/LICENSE.txt"
+    "Pugl=${QM_DPF_DIR}/dgl/src/pugl-upstream/COPYING"
+    "LiberationSans=/usr/share/doc/fonts-liberation2/copyright"
+    CACHE STRING "Licence notices copied into each bundle's Contents/Resources/Licences")
+
 foreach(required "${QM_DUKTAPE_DIR}/duktape.c" "${QM_DPF_DIR}/dgl/src/nanovg/nanovg.c")
   if(NOT EXISTS "${required}")
     message(FATAL_ERROR "Missing ${required}: run scripts/install or set the matching QM_*_DIR")

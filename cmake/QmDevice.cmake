@@ -46,4 +46,15 @@ function(qm_add_device device)
     LIBRARY_OUTPUT_DIRECTORY "${binaryDir}"
     RUNTIME_OUTPUT_DIRECTORY "${binaryDir}"
     QM_BUNDLE_DIR "${bundle}")
+  # The notices of what the module is built from travel with it.
+  set(licences "${bundle}/Contents/Resources/Licences")
+  foreach(notice IN LISTS QM_LICENCE_NOTICES)
+    string(REPLACE "=" ";" pair "${notice}")
+    list(GET pair 0 name)
+    list(GET pair 1 file)
+    add_custom_command(TARGET ${device} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${licences}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${licences}/${name}.txt"
+      VERBATIM)
+  endforeach()
 endfunction()
