@@ -1,7 +1,9 @@
 #include <cstdio>
 
 #include "devices/amberlin/plugin/amberlin.h"
+#include "devices/amberlin/ui/layout.h"
 #include "embedded/amberlin_patch.h"
+#include "framework/host/editor_panel.h"
 #include "platform/plugin/param.h"
 
 namespace qm::amberlin {
@@ -112,6 +114,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.viewModeRule.linkedParam = kStripLink;
   d.viewModeRule.midSideParam = kStereoMode;
   d.initialDrawScale = 1.8f;
+  d.makeEditor = [](DevicePlugin& p) { return MakePanelEditor(p, &Layout); };
   d.patchJson = embedded::amberlin_patch::patch_json;
   return d;
 }();
