@@ -6,6 +6,7 @@
 // channels of a Stereo value at once. Parameter designs outside the sample loop may keep using
 // <cmath>.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -99,6 +100,15 @@ struct ExpParts {
   return e.octaves < 0 ? m * power(e.octaves + 600) * power(-600) : m * power(e.octaves - 2) * 4.0;
 }
 
+// e^x - 1, keeping its relative accuracy near 0 (to about 4e-14 just beyond ln 2 / 256, where the
+// table's rounding shows against the small result; closer in, to a few parts in 1e16).
+[[gnu::always_inline]] inline double Expm1(double x) {
+  if (!(x > -708.0 && x < 709.0)) return x < 0.0 ? -1.0 : Exp(x);
+  const detail::ExpParts e = detail::ExpReduce(x);
+  const double scale = std::bit_cast<double>(std::bit_cast<std::uint64_t>(e.fraction) + (static_cast<std::uint64_t>(e.octaves) << 52));
+  return (scale - 1.0) + scale * e.p;
+}
+
 // ln x for finite normal x > 0, without checks.
 [[gnu::always_inline]] inline double LogNormal(double x) {
   using namespace detail;
@@ -167,5 +177,116 @@ inline double Tanh(double x) {
   }
   return x < 0.0 ? -t : t;
 }
+
+// tanh with a short dependent chain, for feedback loops that wait on it: 128 Taylor polynomials
+// of degree 12 on [0, 8), one for each 1/16 about its middle (the first about 0, so that small
+// arguments keep their relative accuracy), so that an index, a load and a polynomial replace an
+// exponential and a division. Beyond 8 it takes the exponential form. About 1e-15 relative.
+class TanhTable {
+ public:
+  TanhTable() {
+    // The k-th derivative of tanh is a polynomial P_k in t = tanh: P_0 = t, P_(k+1) = P_k' (1 - t^2).
+    long double derivative[kDegree + 1][kDegree + 3] = {};
+    derivative[0][1] = 1.0L;
+    for (int k = 0; k < kDegree; ++k) {
+      for (int n = 1; n <= k + 1; ++n) {
+        const long double slope = n * derivative[k][n];  // d/dt of t^n
+        derivative[k + 1][n - 1] += slope;
+        derivative[k + 1][n + 1] -= slope;
+      }
+    }
+    // About 0 the odd series: tanh a = a - a^3/3 + 2 a^5/15 - 17 a^7/315 + 62 a^9/2835 - ...
+    mSegments[0] = {0.0, {0, 1, 0, -1.0 / 3.0, 0, 2.0 / 15.0, 0, -17.0 / 315.0, 0, 62.0 / 2835.0, 0, -1382.0 / 155925.0, 0}};
+    for (int i = 1; i < kSegments; ++i) {
+      Segment& s = mSegments[i];
+      const long double centre = (i + 0.5L) / kPerUnit;
+      const long double t = std::tanh(centre);
+      long double factorial = 1.0L;
+      s.centre = static_cast<double>(centre);
+      for (int k = 0; k <= kDegree; ++k) {
+        if (k > 0) factorial *= k;
+        long double value = 0.0L;
+        for (int n = kDegree + 2; n >= 0; --n) value = value * t + derivative[k][n];
+        s.c[k] = static_cast<double>(value / factorial);
+      }
+    }
+  }
+
+  // One table for every user; made on first use.
+  static const TanhTable& Shared() {
+    static const TanhTable table;
+    return table;
+  }
+
+  // tanh |x|.
+  [[gnu::always_inline]] double OfMagnitude(double x) const {
+    const double a = std::fabs(x);
+    if (!(a < kEnd)) {
+      const double e = Expm1(2.0 * (a < 22.0 ? a : 22.0));
+      return e / (e + 2.0);
+    }
+    const Segment& s = mSegments[static_cast<int>(a * kPerUnit)];
+    const double d = a - s.centre;
+    const double d2 = d * d;
+    const double d4 = d2 * d2;
+    const double d8 = d4 * d4;
+    const double* c = s.c;
+    const double low = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * d2) + ((c[4] + c[5] * d) + (c[6] + c[7] * d) * d2) * d4;
+    const double high = ((c[8] + c[9] * d) + (c[10] + c[11] * d) * d2) + c[12] * d4;
+    return low + high * d8;
+  }
+
+  double operator()(double x) const { return std::copysign(OfMagnitude(x), x); }
+
+ private:
+  static constexpr int kDegree = 12;
+  static constexpr int kSegments = 128;
+  static constexpr double kPerUnit = 16.0;
+  static constexpr double kEnd = kSegments / kPerUnit;
+  struct Segment {
+    double centre;
+    double c[kDegree + 1];
+  };
+  std::array<Segment, kSegments> mSegments;
+};
+
+// x^p for one fixed p and a normal positive x, without a logarithm: x = 2^e m splits into a table
+// of 2^(e p), a table of c_j^p for the nearest of 128 points c_j in [1, 2) to m, and a short
+// binomial series of (m / c_j)^p. About 1e-15 relative for |p| <= 1.
+class PowerLaw {
+ public:
+  explicit PowerLaw(double p) {
+    const long double power = p;
+    for (int biased = 0; biased < 2048; ++biased) {
+      mExponentPower[biased] = static_cast<double>(std::exp2(static_cast<long double>(biased - 1023) * power));
+    }
+    for (int j = 0; j < 128; ++j) {
+      mInverseCentre[j] = 1.0 / (1.0 + (j + 0.5) / 128.0);
+      mCentrePower[j] = static_cast<double>(std::pow(1.0L / static_cast<long double>(mInverseCentre[j]), power));
+    }
+    long double coefficient = 1.0L;
+    for (int k = 1; k <= 5; ++k) {
+      coefficient = coefficient * (power - (k - 1)) / k;
+      mSeries[k - 1] = static_cast<double>(coefficient);
+    }
+  }
+
+  [[gnu::always_inline]] double operator()(double x) const {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t j = (bits >> 45) & 127;
+    const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    const double scale = mExponentPower[bits >> 52] * mCentrePower[j];
+    const double r = m * mInverseCentre[j] - 1.0;  // |r| < 1/256
+    const double r2 = r * r;
+    const double series = r * (mSeries[0] + r * mSeries[1]) + r2 * r * ((mSeries[2] + r * mSeries[3]) + r2 * mSeries[4]);
+    return scale + scale * series;
+  }
+
+ private:
+  std::array<double, 2048> mExponentPower;  // by biased exponent: 2^((e - 1023) p)
+  std::array<double, 128> mInverseCentre;   // 1 / c_j
+  std::array<double, 128> mCentrePower;     // c_j^p
+  std::array<double, 5> mSeries;            // binomial coefficients of (1 + r)^p, from r^1
+};
 
 }  // namespace qm::dsp

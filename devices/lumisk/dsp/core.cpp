@@ -84,10 +84,9 @@ void Core::Reset() {
   *this = Core(Fresh{});
   params = kept;
   mCurves = &SaturationCurves::Shared();
-  static const shortmath::FixedPower photoPower(OpticalCell::kPhotoExponent);
-  static const shortmath::TanhTable tanh;
+  static const dsp::PowerLaw photoPower(OpticalCell::kPhotoExponent);
   mPhotoPower = &photoPower;
-  mTanh = &tanh;
+  mTanh = &dsp::TanhTable::Shared();
 }
 
 void Core::FillTables() {

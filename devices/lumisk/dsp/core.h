@@ -86,8 +86,8 @@ class Core {
   void UpdateMeters(Stereo strips, double left, double right, Stereo conductance);
 
   const SaturationCurves* mCurves = nullptr;
-  const shortmath::FixedPower* mPhotoPower = nullptr;
-  const shortmath::TanhTable* mTanh = nullptr;
+  const dsp::PowerLaw* mPhotoPower = nullptr;
+  const dsp::TanhTable* mTanh = nullptr;
   bool mTablesReady = false;
   RateSetup mRate;
   DetectorCoefficients mDetector;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "devices/lumisk/dsp/short_math.h"
+#include "framework/dsp/fast_math.h"
 #include "framework/dsp/glide.h"
 #include "framework/dsp/iir.h"
 #include "framework/dsp/stereo.h"
@@ -67,10 +67,10 @@ class DetectorPair {
 
   // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower, for
   // the rectifier input v (what the chain heard times its side gain).
-  void Rectify(Stereo v, double kEnvelope, const shortmath::TanhTable& tanh) {
+  void Rectify(Stereo v, double kEnvelope, const dsp::TanhTable& tanh) {
     const Stereo bent = dsp::PerLane(v, [&tanh](double x) {
       const double a = std::fabs(x);
-      return a > kKneeFloor ? tanh(a) : a;
+      return a > kKneeFloor ? tanh.OfMagnitude(a) : a;
     });
     mEnvelope.Step(bent * kRectifierOut, kEnvelope);
   }

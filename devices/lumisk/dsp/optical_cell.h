@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "devices/lumisk/dsp/rate_setup.h"
-#include "devices/lumisk/dsp/short_math.h"
+#include "framework/dsp/fast_math.h"
 
 namespace qm::lumisk {
 
@@ -28,10 +28,10 @@ struct OpticalCell {
 
   // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
   [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k,
-                                   const shortmath::FixedPower& photoPower) {
+                                   const dsp::PowerLaw& photoPower) {
     // Below the drive floor the panel light would underflow.
     // -40 / sqrt(drive) as sqrt(drive) times -40 / drive: the root and the quotient overlap.
-    const double lightTarget = drive > kDriveFloor ? shortmath::Exp(std::sqrt(drive) * (-40.0 / drive)) : 0.0;
+    const double lightTarget = drive > kDriveFloor ? dsp::Exp(std::sqrt(drive) * (-40.0 / drive)) : 0.0;
     light = light * k.panelKeep + k.kPanel * lightTarget;  // the glide, with the new light on a short path
     if (!(light > kLightFloor)) light = 0.0;
     const double photo = light > 0.0 ? kPhotoGain * photoPower(light) : 0.0;
@@ -40,7 +40,7 @@ struct OpticalCell {
     // Beyond about 20.66 dB of reduction both attacks speed up with the target.
     const bool fastRegion = target > kSpeedUpKnee;
     double speedUp = 1.0;
-    if (fastRegion) speedUp = shortmath::Pow(kSpeedUpKnee / target, kSpeedUpExponent);
+    if (fastRegion) speedUp = dsp::ExpFinite(kSpeedUpExponent * dsp::LogNormal(kSpeedUpKnee / target));
 
     // The coefficients are chosen, not branched to: rise and fall alternate from one sub-sample
     // to the next.
@@ -61,7 +61,7 @@ struct OpticalCell {
     gain = 1.0 / ((1.0 + slow) + fast);  // the next sub-sample's gain, as early as it can be had
 
     if (refreshMemory) {
-      const double held = shortmath::Log(1.0 + conductance) * k.memoryScale;
+      const double held = dsp::LogNormal(1.0 + conductance) * k.memoryScale;
       memoryTarget = held < 1.0 ? held : 1.0;
     }
     memory = memory + (memoryTarget - memory) * (memory < memoryTarget ? k.kMemoryRise : k.kMemoryFall);
@@ -69,7 +69,7 @@ struct OpticalCell {
 
   // 1 - e^(-x), by its series for small x.
   static double Share(double x) {
-    if (x > 0.01) return 1.0 - shortmath::Exp(-x);
+    if (x > 0.01) return -dsp::Expm1(-x);
     return x * (1.0 - x * (0.5 - x * (0.16666666666666666 - x * 0.041666666666666664)));
   }
 

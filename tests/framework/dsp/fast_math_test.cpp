@@ -26,6 +26,9 @@ double StdExp(double x) { return std::exp(x); }
 double StdLog(double x) { return std::log(x); }
 double StdLog10(double x) { return std::log10(x); }
 double StdTanh(double x) { return std::tanh(x); }
+double StdExpm1(double x) { return std::expm1(x); }
+double ShortTanh(double x) { return TanhTable::Shared()(x); }
+const PowerLaw kPhotoLaw(0.41737880925141424), kInverseRootLaw(-0.5624246784541058), kCubeLaw(3.0);
 
 TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
   const Sweep sweeps[] = {
@@ -38,13 +41,23 @@ TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
       {"log10", Log10, StdLog10, 1e-30, 1e30, 6e-16},
       {"tanh", Tanh, StdTanh, -30.0, 30.0, 5e-15},
       {"tanh small", Tanh, StdTanh, -0.2, 0.2, 5e-15},
+      {"expm1", Expm1, StdExpm1, -740.0, 709.0, 1e-14},
+      {"expm1 near 0", Expm1, StdExpm1, -1.0, 1.0, 4e-14},
+      {"expm1 just above 0", Expm1, StdExpm1, 1e-300, 2e-3, 5e-16},
+      {"expm1 just below 0", [](double x) { return Expm1(-x); }, [](double x) { return std::expm1(-x); }, 1e-300, 2e-3, 5e-16},
+      {"tanh table", ShortTanh, StdTanh, -30.0, 30.0, 1e-15},
+      {"tanh table small", ShortTanh, StdTanh, 1e-300, 0.5, 1e-15},
+      {"tanh table at its seams", ShortTanh, StdTanh, 7.9, 8.1, 1e-15},
+      {"power law", [](double x) { return kPhotoLaw(x); }, [](double x) { return std::pow(x, 0.41737880925141424); }, 1e-300, 1e300, 1e-15},
+      {"power law, negative", [](double x) { return kInverseRootLaw(x); }, [](double x) { return std::pow(x, -0.5624246784541058); }, 1e-300, 1e300, 2e-15},
+      {"power law, cube", [](double x) { return kCubeLaw(x); }, [](double x) { return x * x * x; }, 1e-100, 1e100, 4e-15},
   };
   std::mt19937_64 random(7);
   for (const Sweep& s : sweeps) {
     double worst = 0.0, worstAt = 0.0;
     for (int i = 0; i < 200000; ++i) {
       const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random);
-      const double x = s.lo > 0.0 ? s.lo * std::pow(s.hi / s.lo, u) : s.lo + (s.hi - s.lo) * u;
+      const double x = s.lo > 0.0 ? std::exp(std::log(s.lo) + u * (std::log(s.hi) - std::log(s.lo))) : s.lo + (s.hi - s.lo) * u;
       const double e = RelativeError(s.fast(x), s.reference(x));
       if (e > worst) worst = e, worstAt = x;
     }
@@ -99,6 +112,16 @@ TEST(FastMath, EdgesMatchTheStandardLibrary) {
   EXPECT_EQ(Tanh(0.0), 0.0);
   EXPECT_EQ(Tanh(40.0), 1.0);
   EXPECT_EQ(Tanh(-40.0), -1.0);
+  EXPECT_EQ(Expm1(0.0), 0.0);
+  EXPECT_EQ(Expm1(800.0), inf);
+  EXPECT_EQ(Expm1(-800.0), -1.0);
+  EXPECT_TRUE(std::isnan(Expm1(std::nan(""))));
+  const TanhTable& tanh = TanhTable::Shared();
+  EXPECT_EQ(tanh(0.0), 0.0);
+  EXPECT_EQ(tanh(1e300), 1.0);
+  EXPECT_EQ(tanh(-inf), -1.0);
+  EXPECT_EQ(tanh.OfMagnitude(-0.5), tanh(0.5));
+  EXPECT_EQ(kCubeLaw(2.0), 8.0);
   EXPECT_EQ(Pow(0.0, 2.0), 0.0);
   EXPECT_EQ(Pow(-2.0, 3.0), -8.0);
 }
