@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "devices/lumisk/plugin/lumisk.h"
+#include "devices/lumisk/ui/layout.h"
 #include "embedded/lumisk_patch.h"
+#include "framework/host/editor_panel.h"
 #include "platform/plugin/param.h"
 
 namespace qm::lumisk {
@@ -124,6 +126,7 @@ const DeviceDescriptor kDescriptor = [] {
   d.viewModeRule.linkedParamMidSide = kLinkMS;
   d.viewModeRule.midSideParam = kStereo;
   d.initialDrawScale = 1.75f;
+  d.makeEditor = [](DevicePlugin& p) { return MakePanelEditor(p, &Layout); };
   d.patchJson = embedded::lumisk_patch::patch_json;
   return d;
 }();
