@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "platform/vst3/text16.h"
@@ -18,7 +20,7 @@ using namespace vst3;
 
 constexpr int kNumParams = 27;
 constexpr ParamID kStereoMode = 0, kStereoLink = 1, kModel = 2, kMeter = 3, kInput = 14, kStripLink = 17,
-                  kInputR = 25, kScHpf = 26;
+                  kRatio4R = 18, kRatio1R = 21, kInputR = 25, kScHpf = 26;
 
 class AmberlinBundle : public ::testing::Test {
  protected:
@@ -162,6 +164,48 @@ TEST_F(AmberlinBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
   EXPECT_NEAR(80.0, third->Plain(kInput), 1e-9);
   EXPECT_EQ(1.0, third->Normalized(kStripLink));
   EXPECT_NEAR(20.0, third->Plain(kScHpf), 1e-12);
+}
+
+// The idle timer for about `ms` milliseconds, as the host's UI thread runs it.
+void Idle(Instance& instance, int ms) {
+  for (int t = 0; t < ms; t += 20) {
+    instance.Context().FireTimers();
+    HostContext::PumpMessages(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A project saved unlinked in mid and side, loaded into a running instance: neither the unlink
+// copy nor the link reset may touch what was saved, and the host hears no edit.
+TEST_F(AmberlinBundle, ARestoreKeepsTheSavedSecondStripAndStereoLink) {
+  auto first = Make(), second = Make();
+  ASSERT_TRUE(first && second);
+  first->SetParameter(kStripLink, 0.0);
+  first->SetParameter(kStereoMode, 1.0);
+  first->SetParameter(kStereoLink, 0.35);
+  first->SetParameter(kInput, 0.8);
+  first->SetParameter(kInputR, 0.1);
+  first->SetParameter(kRatio4R, 0.0);
+  first->SetParameter(kRatio1R, 1.0);
+  std::vector<double> silence(64, 0.0), l, r;
+  first->ProcessSignal(silence, silence, l, r, 64);
+  const std::vector<unsigned char> state = first->SaveState();
+
+  Idle(*second, 400);  // past the quarter second in which the patch's rules are held
+  second->Handler().edits.clear();
+  ASSERT_EQ(kResultOk, second->RestoreState(state));
+  Idle(*second, 200);
+  EXPECT_TRUE(second->Handler().edits.empty());
+  for (ParamID id : {kStripLink, kStereoMode, kStereoLink, kInput, kInputR, kRatio4R, kRatio1R})
+    EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+  // A lone host change still drives the rule: linking and unlinking again copies strip 1.
+  for (double link : {1.0, 0.0}) {
+    second->SetParameter(kStripLink, link);
+    second->ProcessSignal(silence, silence, l, r, 64);
+    Idle(*second, 60);
+  }
+  EXPECT_NEAR(80.0, second->Plain(kInputR), 1e-9);
 }
 
 }  // namespace
