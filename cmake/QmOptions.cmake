@@ -21,9 +21,13 @@ macro(qm_add_subdirectories)
   endforeach()
 endmacro()
 
+option(QM_SANITIZE_THREAD "Build with the thread sanitizer" OFF)
 if(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+elseif(QM_SANITIZE_THREAD)  # the two cannot share a build
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # A GoogleTest executable as CTest cases: one case per test on Linux; under Wine one case per
