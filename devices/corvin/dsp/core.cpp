@@ -130,10 +130,12 @@ Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
   return f;
 }
 
-Core::Reduction Core::RunGainComputers(const Front& f) {
-  const double sideOffsetDb[2] = {0.0, mStereoMode.sideOffsetDb()};
+Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
+  const double sideOffsetDb[2] = {0.0, sideOffsetDb2};
   GainComputer::Step steps[2];
   for (int i = 0; i < 2; ++i) steps[i] = mStrips[i].gainComputer.Plan(f.levels[i], sideOffsetDb[i], *mSettings[i], mRate);
+  GainComputer* const computers[2] = {&mStrips[0].gainComputer, &mStrips[1].gainComputer};
+  GainComputer::Stiffen(computers, steps);
   double fastDb[2];
   for (int i = 0; i < 2; ++i) fastDb[i] = mStrips[i].gainComputer.Settle(steps[i], *mSettings[i], mRate);
   // Image link: both strips take the larger reduction (the peak records and T stay their own).
@@ -168,20 +170,17 @@ void Core::WriteMeters(double* const* outputs, int n) const {
   outputs[4][n] = power * std::min(distortion, kMaxDistortionPercent);
 }
 
-void Core::FlushDecayed() {
-  for (Strip& strip : mStrips) strip.gainComputer.FlushDecayed();
-  mReductionSum.FlushDecayed();
-  mAmplifier.FlushDecayed();
-  mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
-}
+// Each chunk runs in three passes, each over every frame of the chunk before the next begins, so
+// that neighbouring frames overlap instead of each waiting on one long chain. Every stage keeps
+// its own state and sees its frames in order, so every value takes the same steps as frame by
+// frame; decayed state is flushed at the end of each frame in the pass that owns it.
 
-void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
-  // Parameters change only between calls.
-  if (!(params == mParamsSeen) || sampleRate != mRate.sampleRate) mControlsAtRest = false;
-  for (int n = 0; n < frames; ++n) {
-    UpdateControls(sampleRate);
+// Pass 1: M/S encoding, the noise of the frame, the half-band split, input stages and detectors.
+void Core::RunFronts(const double* const* inputs, int offset, int n) {
+  for (int f = 0; f < n; ++f) {
     mStereoMode.Step(params.p_ms, params.p_sth, mRate.rampStep);
-    const Stereo dry = mStereoMode.Encode(inputs[0][n], inputs[1][n]);
+    mChunk.mode[f] = mStereoMode;
+    const Stereo dry = mChunk.dry[f] = mStereoMode.Encode(inputs[0][offset + f], inputs[1][offset + f]);
 
     // Noise in its fixed order: per sub-sample both strips' input noise, then their output noise.
     double noise[8];
@@ -189,27 +188,61 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
       const std::uint32_t u = mNoise.Next(dsp::kLcgNumericalRecipes);
       noise[i] = (i & 2) ? OutputNoise(u) : InputNoise(u);
     }
+    mChunk.outputNoise[f][0] = Stereo(noise[2], noise[3]);
+    mChunk.outputNoise[f][1] = Stereo(noise[6], noise[7]);
 
-    // Each stage runs for both sub-samples before the next: a stage depends only on its own state
-    // and the earlier stages of the same sub-sample, and grouping lets the two overlap.
     Stereo sub1, sub2;
     mInterpolator.Process(dry + kDenormalGuard, kHalfband, sub1, sub2);
-    const Front front1 = RunFront(sub1, Stereo(noise[0], noise[1]));
-    const Front front2 = RunFront(sub2, Stereo(noise[4], noise[5]));
-    const Reduction reduction1 = RunGainComputers(front1);
-    const Reduction reduction2 = RunGainComputers(front2);
-    const Stereo wet1 = RunGainStage(front1, reduction1, Stereo(noise[2], noise[3]), true);
-    const Stereo wet2 = RunGainStage(front2, reduction2, Stereo(noise[6], noise[7]), false);
+    mChunk.front[f][0] = RunFront(sub1, Stereo(noise[0], noise[1]));
+    mChunk.front[f][1] = RunFront(sub2, Stereo(noise[4], noise[5]));
+  }
+}
+
+// Pass 2: both strips' gain computers.
+void Core::RunGainComputers(int n) {
+  for (int f = 0; f < n; ++f) {
+    const double sideOffsetDb = mChunk.mode[f].sideOffsetDb();
+    for (int s = 0; s < 2; ++s) mChunk.reduction[f][s] = RunGainComputers(mChunk.front[f][s], sideOffsetDb);
+    for (Strip& strip : mStrips) strip.gainComputer.FlushDecayed();
+  }
+}
+
+// Pass 3: gain stages, the join of the sub-samples, DC blocker, bypass, M/S decoding and meters.
+void Core::RunBacks(double* const* outputs, int offset, int n) {
+  for (int f = 0; f < n; ++f) {
+    const Front* front = mChunk.front[f];
+    const Reduction* reduction = mChunk.reduction[f];
+    const Stereo wet1 = RunGainStage(front[0], reduction[0], mChunk.outputNoise[f][0], true);
+    const Stereo wet2 = RunGainStage(front[1], reduction[1], mChunk.outputNoise[f][1], false);
     const Stereo joined = mDcBlocker.Process(mDecimator.Process(wet1, wet2, kHalfband), mRate.dcBlockerPole);
 
+    const StereoModeSwitch& mode = mChunk.mode[f];
     double wetLeft, wetRight, dryLeft, dryRight;
-    mStereoMode.Decode(joined * (1.0 - mLanes.off), wetLeft, wetRight);
-    mStereoMode.Decode(dry * mLanes.off, dryLeft, dryRight);
-    const double ramp = mStereoMode.ramp();
-    outputs[0][n] = ramp * wetLeft + dryLeft;
-    outputs[1][n] = ramp * wetRight + dryRight;
-    WriteMeters(outputs, n);
-    FlushDecayed();
+    mode.Decode(joined * (1.0 - mLanes.off), wetLeft, wetRight);
+    mode.Decode(mChunk.dry[f] * mLanes.off, dryLeft, dryRight);
+    const int at = offset + f;
+    outputs[0][at] = mode.ramp() * wetLeft + dryLeft;
+    outputs[1][at] = mode.ramp() * wetRight + dryRight;
+    WriteMeters(outputs, at);
+
+    mReductionSum.FlushDecayed();
+    mAmplifier.FlushDecayed();
+    mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
+  }
+}
+
+void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
+  // Parameters change only between calls.
+  if (!(params == mParamsSeen) || sampleRate != mRate.sampleRate) mControlsAtRest = false;
+  for (int offset = 0; offset < frames;) {
+    // Once the controls rest they stay so for the rest of the call, and a whole chunk shares them;
+    // while they move, each frame is a chunk of its own.
+    UpdateControls(sampleRate);
+    const int n = mControlsAtRest ? std::min(kChunk, frames - offset) : 1;
+    RunFronts(inputs, offset, n);
+    RunGainComputers(n);
+    RunBacks(outputs, offset, n);
+    offset += n;
   }
 }
 

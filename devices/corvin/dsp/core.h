@@ -2,7 +2,8 @@
 // The two-strip compressor. Each host frame is split into two sub-samples by a polyphase
 // half-band; per sub-sample both strips (as the two lanes of one value) run the input stage and
 // detector, then their gain computers, then the gain stage and the wet/dry mix. The sub-samples
-// are joined again, DC-blocked, crossfaded with the bypass path and decoded from M/S.
+// are joined again, DC-blocked, crossfaded with the bypass path and decoded from M/S. While the
+// controls rest, frames run in chunks, one stage over the whole chunk before the next.
 //
 // Outputs: 0 and 1 audio; 2 and 3 the strips' gain reduction in dB; 4 the distortion indicator
 // in percent. Runs on the audio thread only.
@@ -62,13 +63,26 @@ class Core {
     Stereo fastDb, slowDb;
   };
 
+  static constexpr int kChunk = 64;
+
+  // What one pass leaves for the next, frame by frame over a chunk; [f][s] is frame f, sub-sample s.
+  struct Chunk {
+    StereoModeSwitch mode[kChunk];  // as it stood in each frame
+    Stereo dry[kChunk];
+    Stereo outputNoise[kChunk][2];
+    Front front[kChunk][2];
+    Reduction reduction[kChunk][2];
+  };
+
   void UpdateControls(double sampleRate);
   void UpdateLaneControls();
+  void RunFronts(const double* const* inputs, int offset, int n);
+  void RunGainComputers(int n);
+  void RunBacks(double* const* outputs, int offset, int n);
   Front RunFront(Stereo dry, Stereo inputNoise);
-  Reduction RunGainComputers(const Front& front);
+  Reduction RunGainComputers(const Front& front, double sideOffsetDb);
   Stereo RunGainStage(const Front& front, const Reduction& reduction, Stereo outputNoise, bool first);
   void WriteMeters(double* const* outputs, int n) const;
-  void FlushDecayed();
 
   RateConstants mRate;
   double mHeadroomParam = -1e9;  // the last `p_hr` seen
@@ -92,6 +106,7 @@ class Core {
   bool mControlsAtRest = false;  // nothing moved in the last update
   bool mControlsMoved = true;
   LaneControls mLanes{};
+  Chunk mChunk{};
 };
 
 }  // namespace qm::corvin

@@ -33,13 +33,16 @@ void Detector::Process(Stereo audio, const DetectorSwitches& sw, const RateConst
   mMeanSquare.Step(d * d, c.meanSquareShare);
   mPeak = dsp::Max(mPeak * c.peakDecay, r);
 
+  Stereo level = r;
+  for (int strip = 0; strip < 2; ++strip) {
+    mHeld[strip].Update(r[strip], c);
+    if (sw.opto[strip]) level.v[strip] = CombinedLevel(mPeak[strip], mMeanSquare.value[strip]);
+  }
+  // Where the level is the held peak itself, this is that peak's decibel value as well.
+  const Stereo levelDb = LevelDb(level);
   for (int strip = 0; strip < 2; ++strip) {
     HeldLevel& h = mHeld[strip];
-    const double rectified = r[strip];
-    h.Update(rectified, c);
-    const double level = sw.opto[strip] ? CombinedLevel(mPeak[strip], mMeanSquare.value[strip]) : rectified;
-    const double heldDb = h.Db();
-    levels[strip] = {heldDb, level != h.level() ? LevelDb(level) : heldDb, h.holdCount(), h.quietCount()};
+    levels[strip] = {h.Db(), levelDb[strip], h.holdCount(), h.quietCount()};
   }
 }
 

@@ -20,12 +20,18 @@ class GainComputer {
     double heldDb;    // Hdb
     CurvePoint target;  // F and its slope: the curve at the level less rp
     double z;         // one-pole weight, scaled down by the curve's slope
+    double growth;    // e of this sub-sample
+    double slope;     // of the curve as the loop sees it
     bool attack, fastRelease;
   };
 
   // The targets and this sub-sample's time constant. `sideOffsetDb` lowers strip 2's levels in M/S.
   // The two strips plan first and settle after, so that their costly steps overlap.
   Step Plan(const StripLevels& in, double sideOffsetDb, const StripSettings& s, const RateConstants& c);
+  // The loop's stiffness, (1 + slope)^0.8, cached by slope; gives the step its z. The pair form
+  // serves both strips, computing both at once where both slopes have moved.
+  void Stiffen(Step& step);
+  static void Stiffen(GainComputer* const strips[2], Step* steps);
   // Solves for the new fast reduction R in dB and updates the peak record, T, the margin and V.
   double Settle(const Step& step, const StripSettings& s, const RateConstants& c);
 
@@ -42,6 +48,7 @@ class GainComputer {
   };
   Ballistics TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp, double quietCount,
                           double holdCount, const StripSettings& s, const RateConstants& c) const;
+  bool StiffnessMoved(const Step& step) const;
   double Solve(double levelDb, double rp, CurvePoint target, double z, bool attack, const StripSettings& s) const;
   void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s, const RateConstants& c);
 

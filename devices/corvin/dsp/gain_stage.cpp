@@ -20,6 +20,9 @@ constexpr double kCubicCeiling = 5.445;
 constexpr double kCubicSoftness = 0.1;
 constexpr AsymmetricClipper kClipper{};
 
+// Both lanes inside the clipper's linear part pass unchanged.
+Stereo Clip(Stereo x) { return BothAtMost(dsp::Abs(x), kClipper.positive.knee) ? x : PerLane(x, kClipper); }
+
 double Sign(double x) { return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0); }
 
 }  // namespace
@@ -35,7 +38,7 @@ Stereo ReductionSum::Process(Stereo fastDb, Stereo slowDb, Stereo levelDb, Stere
   }
   Stereo total = fastDb + slowDb + britishDb + 0.5 * k.british * Max(fastDb - follower, Stereo(0.0));
 
-  const Stereo rmsDb = PerLane(meanSquare, [](double m) { return LevelDb(m * 2.0 > 0.0 ? std::sqrt(2.0 * m) : 0.0); });
+  const Stereo rmsDb = LevelDb(dsp::SelectGreater(meanSquare * 2.0, 0.0, Sqrt(2.0 * meanSquare), 0.0));
   const Stereo share(rmsDb[0] > mRmsDb[0] ? c.levelRiseShare : c.levelFallShare,
                      rmsDb[1] > mRmsDb[1] ? c.levelRiseShare : c.levelFallShare);
   mRmsDb = mRmsDb + share * (rmsDb - mRmsDb);
@@ -49,7 +52,7 @@ Stereo AmplifierModel::Process(Stereo e, Stereo ceilingResidual, Stereo reductio
   mAudioPeak = Max(mAudioPeak * c.audioPeakDecay, dsp::Abs(e));
 
   const Stereo gz = reductionDb * (1.0 + k.rippleDepth * ripple);
-  const Stereo gain = PerLane(gz, [](double x) { return dsp::Exp(-x * kDbToNepers); });
+  const Stereo gain = Exp(-gz * kDbToNepers);
   const Stereo y = gain * e;
   const Stereo yc = Clamp(y, -25.0, 25.0);
   const Stereo gc = Min(gz, Stereo(30.0));
@@ -65,13 +68,15 @@ Stereo AmplifierModel::Process(Stereo e, Stereo ceilingResidual, Stereo reductio
   const bool reduces[2] = {gz[0] > 0.0 && k.reductionAmount[0] != 0.0, gz[1] > 0.0 && k.reductionAmount[1] != 0.0};
   if (reduces[0] || reduces[1]) {
     const Stereo w = e / Max(mAudioPeak, Stereo(1e-5));
-    double power[2], fade[2];
+    const Stereo power = reduces[0] && reduces[1]
+                             ? Pow(gz, 0.45)
+                             : Stereo(reduces[0] ? dsp::Pow(gz[0], 0.45) : 0.0, reduces[1] ? dsp::Pow(gz[1], 0.45) : 0.0);
+    double fade[2];
     for (int i = 0; i < 2; ++i) {
-      power[i] = reduces[i] ? dsp::Pow(gz[i], 0.45) : 0.0;
       const double over = gz[i] - k.reductionKneeDb[i];
       fade[i] = over > 0.0 ? dsp::Exp(-std::max(over, 0.0) / k.reductionFadeDb[i]) : 1.0;
     }
-    a -= (w * w - 0.5) * Stereo(power[0], power[1]) * 0.0013 * k.reductionAmount * y * Stereo(fade[0], fade[1]);
+    a -= (w * w - 0.5) * power * 0.0013 * k.reductionAmount * y * Stereo(fade[0], fade[1]);
   }
   Stereo z = trackResidual ? gain * ceilingResidual + a : Stereo(0.0);
   a = a + y;
@@ -81,12 +86,12 @@ Stereo AmplifierModel::Process(Stereo e, Stereo ceilingResidual, Stereo reductio
   const Stereo t3 = -2.52e-4 * a * ac * ac;
   a = a + t3;
   z = z + t3;
-  const Stereo clipped = PerLane(a, kClipper);
+  const Stereo clipped = Clip(a);
   z = z + (clipped - a);
   a = clipped;
 
   const Stereo o = k.outputGain * a;
-  const Stereo ob = PerLane(o, kClipper);
+  const Stereo ob = Clip(o);
   for (int i = 0; i < 2; ++i) {
     const bool clipping = o[i] > kClipFlagPositive || o[i] < kClipFlagNegative;
     mClipFlag.v[i] = clipping ? 1.0 : mClipFlag[i] * c.clipDecay;

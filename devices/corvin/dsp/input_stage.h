@@ -23,7 +23,8 @@ class InputStage {
   Output Process(Stereo subSample, double headroomGain, Stereo inputGain, Stereo noise, const dsp::TanhKnee* ceilings,
                  Stereo highPassMix, const RateConstants& c) {
     const Stereo raised = subSample * headroomGain * inputGain + noise;
-    const Stereo ceiled(ceilings[0](raised.Left()), ceilings[1](raised.Right()));
+    const bool linear = BothAtMost(dsp::Abs(raised), Stereo(ceilings[0].knee, ceilings[1].knee));
+    const Stereo ceiled = linear ? raised : Stereo(ceilings[0](raised.Left()), ceilings[1](raised.Right()));
     const Stereo highPassed = mHighPass2.Process(mHighPass1.Process(ceiled, c.audioHighPass1), c.audioHighPass2);
     return {ceiled + highPassMix * (highPassed - ceiled), ceiled - raised};
   }
