@@ -178,10 +178,12 @@ inline double Tanh(double x) {
   return x < 0.0 ? -t : t;
 }
 
-// tanh with a short dependent chain, for feedback loops that wait on it: 128 Taylor polynomials
-// of degree 12 on [0, 8), one for each 1/16 about its middle (the first about 0, so that small
-// arguments keep their relative accuracy), so that an index, a load and a polynomial replace an
-// exponential and a division. Beyond 8 it takes the exponential form. About 1e-15 relative.
+// tanh with a short dependent chain, for feedback loops that wait on it: 257 Taylor polynomials
+// of degree 7 on [0, 8), one about each multiple of 1/32 (the first about 0, so that small
+// arguments keep their relative accuracy), in the distance u from that point in 1/32 steps. The
+// point is found by rounding, so the distance is ready early, and the table read overlaps the
+// first products; an index, a load and a short polynomial replace an exponential and a division.
+// Beyond 8 it takes the exponential form. About 2e-15 relative.
 class TanhTable {
  public:
   TanhTable() {
@@ -195,19 +197,14 @@ class TanhTable {
         derivative[k + 1][n + 1] -= slope;
       }
     }
-    // About 0 the odd series: tanh a = a - a^3/3 + 2 a^5/15 - 17 a^7/315 + 62 a^9/2835 - ...
-    mSegments[0] = {0.0, {0, 1, 0, -1.0 / 3.0, 0, 2.0 / 15.0, 0, -17.0 / 315.0, 0, 62.0 / 2835.0, 0, -1382.0 / 155925.0, 0}};
-    for (int i = 1; i < kSegments; ++i) {
-      Segment& s = mSegments[i];
-      const long double centre = (i + 0.5L) / kPerUnit;
-      const long double t = std::tanh(centre);
-      long double factorial = 1.0L;
-      s.centre = static_cast<double>(centre);
+    for (int j = 0; j < kSegments; ++j) {
+      const long double t = std::tanh(static_cast<long double>(j) / kPerUnit);
+      long double factorial = 1.0L, step = 1.0L;
       for (int k = 0; k <= kDegree; ++k) {
-        if (k > 0) factorial *= k;
+        if (k > 0) factorial *= k, step /= kPerUnit;
         long double value = 0.0L;
         for (int n = kDegree + 2; n >= 0; --n) value = value * t + derivative[k][n];
-        s.c[k] = static_cast<double>(value / factorial);
+        mSegments[j].c[k] = static_cast<double>(value / factorial * step);
       }
     }
   }
@@ -225,44 +222,45 @@ class TanhTable {
       const double e = Expm1(2.0 * (a < 22.0 ? a : 22.0));
       return e / (e + 2.0);
     }
-    const Segment& s = mSegments[static_cast<int>(a * kPerUnit)];
-    const double d = a - s.centre;
-    const double d2 = d * d;
-    const double d4 = d2 * d2;
-    const double d8 = d4 * d4;
-    const double* c = s.c;
-    const double low = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * d2) + ((c[4] + c[5] * d) + (c[6] + c[7] * d) * d2) * d4;
-    const double high = ((c[8] + c[9] * d) + (c[10] + c[11] * d) * d2) + c[12] * d4;
-    return low + high * d8;
+    // The nearest point j / 32 by adding and removing 1.5 * 2^52, whose low bits then hold j.
+    const double steps = a * kPerUnit;
+    const double shifted = steps + detail::kRoundingShift;
+    const auto j = std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(detail::kRoundingShift);
+    const double u = steps - (shifted - detail::kRoundingShift);  // |u| <= 1/2, exact
+    const double* c = mSegments[j].c;
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    const double low = (c[0] + c[1] * u) + (c[2] + c[3] * u) * u2;
+    const double high = (c[4] + c[5] * u) + (c[6] + c[7] * u) * u2;
+    return low + high * u4;
   }
 
   double operator()(double x) const { return std::copysign(OfMagnitude(x), x); }
 
  private:
-  static constexpr int kDegree = 12;
-  static constexpr int kSegments = 128;
-  static constexpr double kPerUnit = 16.0;
-  static constexpr double kEnd = kSegments / kPerUnit;
-  struct Segment {
-    double centre;
-    double c[kDegree + 1];
+  static constexpr int kDegree = 7;
+  static constexpr double kPerUnit = 32.0;
+  static constexpr double kEnd = 8.0;
+  static constexpr int kSegments = 257;  // up to the point 8, nearest to the last arguments
+  struct alignas(64) Segment {
+    double c[kDegree + 1];  // Taylor coefficients in u
   };
   std::array<Segment, kSegments> mSegments;
 };
 
-// x^p for one fixed p and a normal positive x, without a logarithm: x = 2^e m splits into a table
-// of 2^(e p), a table of c_j^p for the nearest of 128 points c_j in [1, 2) to m, and a short
-// binomial series of (m / c_j)^p. About 1e-15 relative for |p| <= 1.
+// gain x^p for one fixed p and gain and a normal positive x, without a logarithm: x = 2^e m splits
+// into a table of 2^(e p), a table of gain c_j^p for the nearest of 128 points c_j in [1, 2) to m,
+// and a short binomial series of (m / c_j)^p. About 1e-15 relative for |p| <= 1.
 class PowerLaw {
  public:
-  explicit PowerLaw(double p) {
+  explicit PowerLaw(double p, double gain = 1.0) {
     const long double power = p;
     for (int biased = 0; biased < 2048; ++biased) {
       mExponentPower[biased] = static_cast<double>(std::exp2(static_cast<long double>(biased - 1023) * power));
     }
     for (int j = 0; j < 128; ++j) {
       mInverseCentre[j] = 1.0 / (1.0 + (j + 0.5) / 128.0);
-      mCentrePower[j] = static_cast<double>(std::pow(1.0L / static_cast<long double>(mInverseCentre[j]), power));
+      mCentrePower[j] = static_cast<double>(gain * std::pow(1.0L / static_cast<long double>(mInverseCentre[j]), power));
     }
     long double coefficient = 1.0L;
     for (int k = 1; k <= 5; ++k) {
@@ -285,7 +283,7 @@ class PowerLaw {
  private:
   std::array<double, 2048> mExponentPower;  // by biased exponent: 2^((e - 1023) p)
   std::array<double, 128> mInverseCentre;   // 1 / c_j
-  std::array<double, 128> mCentrePower;     // c_j^p
+  std::array<double, 128> mCentrePower;     // gain c_j^p
   std::array<double, 5> mSeries;            // binomial coefficients of (1 + r)^p, from r^1
 };
 

@@ -84,7 +84,7 @@ void Core::Reset() {
   *this = Core(Fresh{});
   params = kept;
   mCurves = &SaturationCurves::Shared();
-  static const dsp::PowerLaw photoPower(OpticalCell::kPhotoExponent);
+  static const dsp::PowerLaw photoPower(OpticalCell::kPhotoExponent, OpticalCell::kPhotoGain);
   mPhotoPower = &photoPower;
   mTanh = &dsp::TanhTable::Shared();
 }
@@ -104,7 +104,8 @@ void Core::SetRate(double sampleRate) {
   mDetector.couplingHighPass = {{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}};
   mDetector.shelf = {{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}};
   mDetector.kEmphasis = k.kEmphasis;
-  mDetector.kEnvelope = k.kEnvelope;
+  mDetector.envelopeKeep = 1.0 - k.kEnvelope;
+  mDetector.envelopeGain = k.kEnvelope * kRectifierOut;
   mAmp.biasChargeShare = Stereo(k.kBiasCharge * 0.004522130046098379);
   mAmp.kBiasLeak = Stereo(k.kBiasLeak);
   mAmp.lowPass = {{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}};
@@ -179,21 +180,23 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
   const double gainA = mCellA.Gain();
   const double gainB = mMerged ? gainA : mCellB.Gain();
   const Stereo cellGains(gainA, gainB);
+  // The rectifier takes the gains as quotients: one division, not a division and a product.
+  const Stereo divisors(mCellA.divisor, mMerged ? mCellA.divisor : mCellB.divisor);
 
   const Stereo limitShares = controls.limitShare;
   const Stereo drives = controls.driveGain;
   const Stereo emphasis = controls.emphasisGain;
   const Stereo sideGains = controls.sideGain;
-  const double kEnvelope = mDetector.kEnvelope;
 
   const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
-  mDirect.Rectify(direct.slope * cellGains + direct.offset, kEnvelope, *mTanh);
+  mDirect.Rectify(direct.slope / divisors + direct.offset, mDetector, *mTanh);
   mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
     mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
     mCellB.conductance = mCellA.conductance;
     mCellB.gain = mCellA.gain;
+    mCellB.divisor = mCellA.divisor;
     return cellGains;
   }
 
@@ -204,7 +207,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
     // Linked, each cell hears the louder of both strips.
     const DetectorPair::Linear cross =
         mCross.Prepare(crossInput * crossDrives, crossLimits, crossEmphasis, sideGains, mDetector);
-    mCross.Rectify(cross.slope * cellGains + cross.offset, kEnvelope, *mTanh);
+    mCross.Rectify(cross.slope / divisors + cross.offset, mDetector, *mTanh);
     drive = dsp::Max(drive, mCross.Envelope());
   }
   mCross.Filter(crossInput * (cellGains + crossLimits) * crossDrives, crossEmphasis, mDetector);

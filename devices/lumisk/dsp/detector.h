@@ -16,11 +16,17 @@ namespace qm::lumisk {
 
 using dsp::Stereo;
 
+inline constexpr double kRectifierIn = 0.9999967762803799;
+inline constexpr double kRectifierOut = 1.0000032237300125;
+
 struct DetectorCoefficients {
   dsp::FirstOrderCoefficients couplingHighPass;
   dsp::FirstOrderCoefficients shelf;
   double kEmphasis = 0.0;
-  double kEnvelope = 0.0;
+  // The envelope's glide as keep times its value plus gain times the bent signal, the rectifier's
+  // output gain folded in, so that the new value is one product and one sum behind the knee.
+  double envelopeKeep = 1.0;
+  double envelopeGain = 0.0;
   dsp::BiquadCoefficients sideChainHighPass;
   bool sideChainHighPassOn = false;
 };
@@ -67,12 +73,9 @@ class DetectorPair {
 
   // The rectifier's tanh knee (skipped where it is the identity) and the envelope follower, for
   // the rectifier input v (what the chain heard times its side gain).
-  void Rectify(Stereo v, double kEnvelope, const dsp::TanhTable& tanh) {
-    const Stereo bent = dsp::PerLane(v, [&tanh](double x) {
-      const double a = std::fabs(x);
-      return a > kKneeFloor ? tanh.OfMagnitude(a) : a;
-    });
-    mEnvelope.Step(bent * kRectifierOut, kEnvelope);
+  [[gnu::always_inline]] void Rectify(Stereo v, const DetectorCoefficients& c, const dsp::TanhTable& tanh) {
+    const Stereo bent(Bend(v[0], tanh), Bend(v[1], tanh));
+    mEnvelope.value = mEnvelope.value * c.envelopeKeep + bent * c.envelopeGain;
   }
 
   Stereo Envelope() const { return mEnvelope.value; }
@@ -94,9 +97,13 @@ class DetectorPair {
   }
 
  private:
-  static constexpr double kRectifierIn = 0.9999967762803799;
-  static constexpr double kRectifierOut = 1.0000032237300125;
   static constexpr double kKneeFloor = 1e-8;
+
+  // Inlined, since the cell's feedback loop waits on it.
+  [[gnu::always_inline]] static double Bend(double x, const dsp::TanhTable& tanh) {
+    const double a = std::fabs(x);
+    return a > kKneeFloor ? tanh.OfMagnitude(a) : a;
+  }
 
   dsp::IirDf1<1, Stereo> mCouplingHighPass;
   dsp::IirDf1<1, Stereo> mShelf;

@@ -22,6 +22,7 @@ struct OpticalCell {
   double conductance = kDarkConductance;
   double memoryTarget = 0.0;
 
+  double divisor = 1.0 + kDarkConductance;  // 1 + conductance, the gain's divisor
   double gain = 1.0 / (1.0 + kDarkConductance);
 
   double Gain() const { return gain; }
@@ -34,7 +35,7 @@ struct OpticalCell {
     const double lightTarget = drive > kDriveFloor ? dsp::Exp(std::sqrt(drive) * (-40.0 / drive)) : 0.0;
     light = light * k.panelKeep + k.kPanel * lightTarget;  // the glide, with the new light on a short path
     if (!(light > kLightFloor)) light = 0.0;
-    const double photo = light > 0.0 ? kPhotoGain * photoPower(light) : 0.0;
+    const double photo = light > 0.0 ? photoPower(light) : 0.0;  // the law includes its gain
     const double target = photo + kDarkConductance;
 
     // Beyond about 20.66 dB of reduction both attacks speed up with the target.
@@ -58,7 +59,8 @@ struct OpticalCell {
     const double slowCoefficient = slowTarget > slow ? slowAttack : slowRelease;
     slow = slow + slowCoefficient * (slowTarget - slow);
     conductance = slow + fast;
-    gain = 1.0 / ((1.0 + slow) + fast);  // the next sub-sample's gain, as early as it can be had
+    divisor = (1.0 + slow) + fast;
+    gain = 1.0 / divisor;  // the next sub-sample's gain, as early as it can be had
 
     if (refreshMemory) {
       const double held = dsp::LogNormal(1.0 + conductance) * k.memoryScale;
@@ -68,17 +70,17 @@ struct OpticalCell {
   }
 
   // 1 - e^(-x), by its series for small x.
-  static double Share(double x) {
+  [[gnu::always_inline]] static double Share(double x) {
     if (x > 0.01) return -dsp::Expm1(-x);
     return x * (1.0 - x * (0.5 - x * (0.16666666666666666 - x * 0.041666666666666664)));
   }
 
   static constexpr double kPhotoExponent = 0.41737880925141424;  // conductance per light
+  static constexpr double kPhotoGain = 1283690166.3817043;
 
  private:
   static constexpr double kDriveFloor = 0.00318;
   static constexpr double kLightFloor = 1e-300;
-  static constexpr double kPhotoGain = 1283690166.3817043;
   static constexpr double kSpeedUpKnee = 9.795663029326139;
   static constexpr double kSpeedUpExponent = -0.5624246784541058;
   static constexpr double kFastAttackRate = 7.212572739530514;  // per second

@@ -28,7 +28,7 @@ double StdLog10(double x) { return std::log10(x); }
 double StdTanh(double x) { return std::tanh(x); }
 double StdExpm1(double x) { return std::expm1(x); }
 double ShortTanh(double x) { return TanhTable::Shared()(x); }
-const PowerLaw kPhotoLaw(0.41737880925141424), kInverseRootLaw(-0.5624246784541058), kCubeLaw(3.0);
+const PowerLaw kPhotoLaw(0.41737880925141424, 1283690166.3817043), kInverseRootLaw(-0.5624246784541058), kCubeLaw(3.0);
 
 TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
   const Sweep sweeps[] = {
@@ -45,10 +45,10 @@ TEST(FastMath, AgreesWithTheStandardLibraryOverItsRange) {
       {"expm1 near 0", Expm1, StdExpm1, -1.0, 1.0, 4e-14},
       {"expm1 just above 0", Expm1, StdExpm1, 1e-300, 2e-3, 5e-16},
       {"expm1 just below 0", [](double x) { return Expm1(-x); }, [](double x) { return std::expm1(-x); }, 1e-300, 2e-3, 5e-16},
-      {"tanh table", ShortTanh, StdTanh, -30.0, 30.0, 1e-15},
-      {"tanh table small", ShortTanh, StdTanh, 1e-300, 0.5, 1e-15},
+      {"tanh table", ShortTanh, StdTanh, -30.0, 30.0, 2e-15},
+      {"tanh table small", ShortTanh, StdTanh, 1e-300, 0.5, 2e-15},
       {"tanh table at its seams", ShortTanh, StdTanh, 7.9, 8.1, 1e-15},
-      {"power law", [](double x) { return kPhotoLaw(x); }, [](double x) { return std::pow(x, 0.41737880925141424); }, 1e-300, 1e300, 1e-15},
+      {"power law", [](double x) { return kPhotoLaw(x); }, [](double x) { return 1283690166.3817043 * std::pow(x, 0.41737880925141424); }, 1e-300, 1e300, 1e-15},
       {"power law, negative", [](double x) { return kInverseRootLaw(x); }, [](double x) { return std::pow(x, -0.5624246784541058); }, 1e-300, 1e300, 2e-15},
       {"power law, cube", [](double x) { return kCubeLaw(x); }, [](double x) { return x * x * x; }, 1e-100, 1e100, 4e-15},
   };
