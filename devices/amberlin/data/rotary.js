@@ -204,6 +204,33 @@ function arcStroke(cx, cy, r, fromDeg, toDeg, width) {
   mgraphics.stroke();
 }
 
+// Radial strokes gathered by grey, each grey stroked as one path: hundreds of spokes cost a few
+// dozen paths, and a grey step of 1/128 does not show. The end points are worked out once.
+function SpokeSet(cx, cy) {
+  this.cx = cx;
+  this.cy = cy;
+  this.byGrey = {};
+}
+SpokeSet.prototype.add = function (grey, deg, r0, r1) {
+  var key = Math.round(grey * 128), sin = Math.sin(deg * RAD), cos = Math.cos(deg * RAD);
+  (this.byGrey[key] = this.byGrey[key] || []).push(this.cx + r0 * sin, this.cy - r0 * cos, this.cx + r1 * sin,
+                                                   this.cy - r1 * cos);
+};
+SpokeSet.prototype.stroke = function (width, blue) {
+  mgraphics.set_line_width(width);
+  for (var key in this.byGrey) {
+    var v = key / 128, p = this.byGrey[key];
+    mgraphics.set_source_rgb(v, v, Math.min(1, v * blue));
+    for (var i = 0; i < p.length; i += 4) {
+      mgraphics.move_to(p[i], p[i + 1]);
+      mgraphics.line_to(p[i + 2], p[i + 3]);
+    }
+    mgraphics.stroke();
+  }
+};
+// The skirt and the cap do not turn with the pointer: their spokes are made on the first paint.
+var skirtSpokes = null, capSpokes = null;
+
 // The light that the skirt's cone catches at a clock angle: full over the upper left, fading
 // out towards the right and rising again from below.
 function skirtLight(t) {
@@ -224,15 +251,18 @@ function bigKnob(cx, cy, deg) {
   castShadow(cx, cy, SKIRT, 1.8, 2.6, 1.1);
   mgraphics.set_source_rgb(0.03, 0.03, 0.035);
   disc(cx, cy, SKIRT);
-  var n = Math.max(240, nearest(9 * SKIRT)), span = SKIRT - 0.6 - KNURL;
-  for (var i = 0; i < n; i++) {
-    var t = 360 * i / n, g = 0.085 + 0.33 * skirtLight(t);
-    for (var b = 0; b < SKIRT_BANDS.length; b++) {
-      var band = SKIRT_BANDS[b], v = Math.min(1, g * band[2]);
-      mgraphics.set_source_rgb(v, v, v * 1.02);
-      spoke(cx, cy, t, KNURL + span * band[0], KNURL + span * band[1], 1.35);
+  if (!skirtSpokes) {
+    var n = Math.max(240, nearest(9 * SKIRT)), span = SKIRT - 0.6 - KNURL;
+    skirtSpokes = new SpokeSet(cx, cy);
+    for (var i = 0; i < n; i++) {
+      var t = 360 * i / n, g = 0.085 + 0.33 * skirtLight(t);
+      for (var b = 0; b < SKIRT_BANDS.length; b++) {
+        var band = SKIRT_BANDS[b];
+        skirtSpokes.add(Math.min(1, g * band[2]), t, KNURL + span * band[0], KNURL + span * band[1]);
+      }
     }
   }
+  skirtSpokes.stroke(1.35, 1.02);
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   ring(cx, cy, 24.8, 2.6);
   mgraphics.set_source_rgba(0, 0, 0, 0.7);
@@ -268,15 +298,17 @@ function knurl(cx, cy) {
 function spunCap(cx, cy) {
   mgraphics.set_source_rgb(0.10, 0.10, 0.11);
   disc(cx, cy, 20.0);
-  var n = Math.max(160, nearest(11 * CAP));
-  for (var i = 0; i < n; i++) {
-    var a = 2 * Math.PI * i / n, deg = 360 * i / n;
-    var g = 0.74 + 0.27 * Math.cos(2 * (a + 150 * RAD)) + 0.035 * Math.sin(7 * a + 0.4) +
-            0.022 * Math.sin(17 * a + 1.1) + 0.015 * Math.sin(31 * a + 2.3);
-    g = Math.max(0, Math.min(1, g));
-    mgraphics.set_source_rgb(g * 0.98, g * 0.98, g);
-    spoke(cx, cy, deg, 0.6, CAP, 0.9);
+  if (!capSpokes) {
+    var n = Math.max(160, nearest(11 * CAP));
+    capSpokes = new SpokeSet(cx, cy);
+    for (var i = 0; i < n; i++) {
+      var a = 2 * Math.PI * i / n, deg = 360 * i / n;
+      var g = 0.74 + 0.27 * Math.cos(2 * (a + 150 * RAD)) + 0.035 * Math.sin(7 * a + 0.4) +
+              0.022 * Math.sin(17 * a + 1.1) + 0.015 * Math.sin(31 * a + 2.3);
+      capSpokes.add(Math.max(0, Math.min(1, g)) * 0.98, deg, 0.6, CAP);
+    }
   }
+  capSpokes.stroke(0.9, 1 / 0.98);
   mgraphics.set_source_rgb(0.55, 0.55, 0.56);
   disc(cx, cy, 1.2);
   mgraphics.set_source_rgba(0, 0, 0, 0.65);
