@@ -106,8 +106,17 @@ TestWindow::~TestWindow() {
 }
 
 // Hidden: drawing tests read the composed frame, and a shown top-level window without a window
-// manager costs seconds under Wine.
-bool TestWindow::Open() { return mWindow->Open(0, false); }
+// manager costs seconds under Wine. When many tests start at once the X server may turn a
+// connection away; a second or third try a moment later gets through.
+bool TestWindow::Open() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (mWindow->Open(0, false)) return true;
+#ifndef _WIN32
+    usleep(200000);
+#endif
+  }
+  return false;
+}
 
 void TestWindow::Render() {
   mWindow->WithContext([this] {
