@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 namespace qm {
 
@@ -36,6 +38,7 @@ tresult EditorView::queryInterface(const TUID iid, void** obj) {
   void* found = nullptr;
   if (FUnknown::iid.Matches(iid) || IPlugView::iid.Matches(iid)) found = static_cast<IPlugView*>(this);
   else if (IPlugViewContentScaleSupport::iid.Matches(iid)) found = static_cast<IPlugViewContentScaleSupport*>(this);
+  else if (IEditorFrameReadback::iid.Matches(iid)) found = static_cast<IEditorFrameReadback*>(this);
   *obj = found;
   if (!found) return kNoInterface;
   addRef();
@@ -180,6 +183,18 @@ tresult EditorView::setContentScaleFactor(float factor) {
   if (!(factor > 0.f)) return kInvalidArgument;
   mContentScale = factor;
   if (mGraphics) mGraphics->SetScreenScale(factor);
+  return kResultOk;
+}
+
+tresult EditorView::readFrame(uint8_t* rgba, int32 capacity, int32* width, int32* height) {
+  if (!rgba || !width || !height || !mWindow || !mGraphics) return kInvalidArgument;
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  mWindow->WithContext([&] { pixels = mGraphics->ReadFrame(w, h); });
+  *width = w;
+  *height = h;
+  if (pixels.empty() || pixels.size() > static_cast<size_t>(std::max(0, capacity))) return kResultFalse;
+  std::memcpy(rgba, pixels.data(), pixels.size());
   return kResultOk;
 }
 

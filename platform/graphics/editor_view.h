@@ -5,6 +5,7 @@
 // from the host's run loop, offered by the view's frame.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "platform/graphics/graphics.h"
@@ -34,7 +35,19 @@ class EditorViewDelegate {
   virtual void OnViewDestroyed(class EditorView* view) { (void)view; }
 };
 
-class EditorView final : public vst3::IPlugView, public vst3::IPlugViewContentScaleSupport {
+// For test hosts: the composed frame as the view last presented it, rows of RGBA from the top.
+// Wine draws a GL child window off-screen, where neither the screen nor the window's device
+// context shows it; a tool there reads the picture from the view itself.
+class IEditorFrameReadback : public vst3::FUnknown {
+ public:
+  static constexpr vst3::Uid iid = vst3::Uid::FromWords(0x5B1C42E7, 0x9A3D4F60, 0x8E21C7B4, 0x3F06D95A);
+  // Copies up to `capacity` bytes; kResultFalse when there is no frame or it does not fit.
+  virtual vst3::tresult readFrame(uint8_t* rgba, vst3::int32 capacity, vst3::int32* width, vst3::int32* height) = 0;
+};
+
+class EditorView final : public vst3::IPlugView,
+                         public vst3::IPlugViewContentScaleSupport,
+                         public IEditorFrameReadback {
  public:
   // Frame period on the host's run loop.
   static constexpr int kTimerMs = 16;
@@ -67,6 +80,9 @@ class EditorView final : public vst3::IPlugView, public vst3::IPlugViewContentSc
 
   // ---- IPlugViewContentScaleSupport
   vst3::tresult setContentScaleFactor(float factor) override;
+
+  // ---- IEditorFrameReadback
+  vst3::tresult readFrame(uint8_t* rgba, vst3::int32 capacity, vst3::int32* width, vst3::int32* height) override;
 
  private:
   // Run-loop callbacks; they live inside the view and take no references of their own.

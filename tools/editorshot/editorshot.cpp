@@ -18,23 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/png_writer.h"
-#include "tests/platform/graphics/test_display.h"
+#include "tools/editorshot/desk.h"
 #include "tools/testhost/test_host.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/select.h>
-#include <sys/wait.h>
-#include <unistd.h>
-// Last: Xlib's macros would clash with the names of the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-extern char** environ;
-#endif
 
 namespace qm {
 namespace {
@@ -50,244 +35,7 @@ void Check(bool ok, const std::string& what) {
   ++(ok ? gPasses : gFailures);
 }
 
-// The host's side of the desk: its window, frame, loop, pointer and screen.
-class Desk final : public IPlugFrame
-#ifndef _WIN32
-    , public IRunLoop
-#endif
-{
- public:
-  // Away from the screen's top edge, so that a drag may leave the panel upwards as it may in a
-  // host, instead of stopping where the screen ends.
-  Desk() : mParent(100, 100) {
-#ifdef _WIN32
-    SetWindowPos(static_cast<HWND>(Parent()), nullptr, 0, kTopMargin, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-#else
-    if (Display* d = XOpenDisplay(nullptr)) {
-      XMoveWindow(d, reinterpret_cast<Window>(Parent()), 0, kTopMargin);
-      XSync(d, False);
-      XCloseDisplay(d);
-    }
-#endif
-  }
-  static constexpr int kTopMargin = 200;
-
-  void* Parent() const { return mParent.Handle(); }
-  const char* Type() const { return test::ParentWindow::PlatformType(); }
-  void Resize(int w, int h) {
-    mParent.Resize(w, h);
-    mWidth = w;
-    mHeight = h;
-  }
-
-  tresult queryInterface(const TUID iid, void** obj) override {
-#ifndef _WIN32
-    if (IRunLoop::iid.Matches(iid)) return *obj = static_cast<IRunLoop*>(this), kResultOk;
-#endif
-    if (FUnknown::iid.Matches(iid) || IPlugFrame::iid.Matches(iid)) return *obj = static_cast<IPlugFrame*>(this), kResultOk;
-    return *obj = nullptr, kNoInterface;
-  }
-  uint32 addRef() override { return 2; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override {
-    Resize(r->Width(), r->Height());
-    return view->onSize(r);
-  }
-
-#ifndef _WIN32
-  tresult registerEventHandler(IEventHandler* h, FileDescriptor fd) override {
-    mFds.push_back({h, fd});
-    return kResultOk;
-  }
-  tresult unregisterEventHandler(IEventHandler* h) override {
-    std::erase_if(mFds, [h](const FdEntry& e) { return e.handler == h; });
-    return kResultOk;
-  }
-  tresult registerTimer(ITimerHandler* h, uint64 ms) override {
-    mTimers.push_back({h, static_cast<double>(ms) / 1000.0, 0.0});
-    return kResultOk;
-  }
-  tresult unregisterTimer(ITimerHandler* h) override {
-    std::erase_if(mTimers, [h](const TimerEntry& e) { return e.handler == h; });
-    return kResultOk;
-  }
-#endif
-
-  // Runs the host's loop for about `seconds`, with its 20 ms idle timers.
-  void Pump(double seconds, testhost::HostContext& host) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    do {
-      const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-#ifdef _WIN32
-      test::ParentWindow::PumpMessages(0.004);
-#else
-      fd_set set;
-      FD_ZERO(&set);
-      int top = -1;
-      for (const FdEntry& e : mFds) {
-        FD_SET(e.fd, &set);
-        top = std::max(top, e.fd);
-      }
-      timeval tv{0, 4000};
-      if (select(top + 1, &set, nullptr, nullptr, &tv) > 0) {
-        const auto fds = mFds;
-        for (const FdEntry& e : fds)
-          if (FD_ISSET(e.fd, &set)) e.handler->onFDIsSet(e.fd);
-      }
-      for (auto& t : mTimers) {
-        if (now >= t.due) {
-          t.due = now + t.period;
-          t.handler->onTimer();
-          break;  // the list may have changed
-        }
-      }
-#endif
-      if (now - mLastIdle >= 0.02) {
-        mLastIdle = now;
-        host.FireTimers();
-      }
-    } while (Clock::now() < end);
-  }
-
-  // The pointer, in window pixels of the parent.
-  void Press(int x, int y, testhost::HostContext& host) { Pointer(x, y, 1, host); }
-  void MoveTo(int x, int y, testhost::HostContext& host) { Pointer(x, y, 0, host); }
-  void Release(int x, int y, testhost::HostContext& host) { Pointer(x, y, -1, host); }
-
-  // The window as the screen shows it, rows of RGBA from the top.
-  bool Capture(std::vector<uint8_t>& rgba, int& w, int& h) {
-    w = mWidth;
-    h = mHeight;
-    rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-#ifdef _WIN32
-    HWND hwnd = static_cast<HWND>(Parent());
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    const bool ok = BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY) && bits;
-    if (ok) {
-      const auto* p = static_cast<const uint8_t*>(bits);
-      for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = p[i + 2];
-        rgba[i + 1] = p[i + 1];
-        rgba[i + 2] = p[i];
-      }
-    }
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ok;
-#else
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XImage* image = XGetImage(d, reinterpret_cast<Window>(Parent()), 0, 0, static_cast<unsigned>(w),
-                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (image) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const unsigned long p = XGetPixel(image, x, y);
-          uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-          o[0] = static_cast<uint8_t>((p >> 16) & 0xFF);
-          o[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
-          o[2] = static_cast<uint8_t>(p & 0xFF);
-        }
-      XDestroyImage(image);
-    }
-    XCloseDisplay(d);
-    return image != nullptr;
-#endif
-  }
-
-  bool Screenshot(const std::string& path) {
-    std::vector<uint8_t> rgba;
-    int w, h;
-    return Capture(rgba, w, h) && WritePng(path, rgba, w, h);
-  }
-
-  // Whether the window shows anything but black around (x, y).
-  bool LitNear(int x, int y) {
-    std::vector<uint8_t> rgba;
-    int w, h;
-    if (!Capture(rgba, w, h)) return false;
-    for (int j = std::max(0, y - 8); j < std::min(h, y + 8); ++j)
-      for (int i = std::max(0, x - 8); i < std::min(w, x + 8); ++i) {
-        const uint8_t* p = &rgba[(static_cast<size_t>(j) * w + i) * 4];
-        if (p[0] || p[1] || p[2]) return true;
-      }
-    return false;
-  }
-
-  static double CpuSeconds() {
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto t = [](const FILETIME& f) { return (double(f.dwHighDateTime) * 4294967296.0 + f.dwLowDateTime) * 1e-7; };
-    return t(kernel) + t(user);
-#else
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + 1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
-#endif
-  }
-
- private:
-  // button: 1 press, -1 release, 0 move only.
-  void Pointer(int x, int y, int button, testhost::HostContext& host) {
-#ifdef _WIN32
-    POINT p{x, y};
-    ClientToScreen(static_cast<HWND>(Parent()), &p);
-    SetCursorPos(p.x, p.y);
-    Pump(0.03, host);
-    if (button != 0) {
-      INPUT in{};
-      in.type = INPUT_MOUSE;
-      in.mi.dwFlags = button > 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-      SendInput(1, &in, sizeof in);
-    }
-    Pump(0.1, host);
-#else
-    std::vector<std::string> args{"mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(Parent())),
-                                  std::to_string(x), std::to_string(y)};
-    if (button > 0) args.push_back("mousedown"), args.push_back("1");
-    if (button < 0) args.push_back("mouseup"), args.push_back("1");
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01, host);
-    Pump(0.15, host);
-#endif
-  }
-
-  test::ParentWindow mParent;
-  int mWidth = 100, mHeight = 100;
-  double mLastIdle = 0.0;
-#ifndef _WIN32
-  struct FdEntry {
-    IEventHandler* handler;
-    int fd;
-  };
-  struct TimerEntry {
-    ITimerHandler* handler;
-    double period, due;
-  };
-  std::vector<FdEntry> mFds;
-  std::vector<TimerEntry> mTimers;
-#endif
-};
+using editorshot::Desk;
 
 std::string EditText(const std::vector<testhost::Edit>& edits) {
   std::string s;
@@ -339,6 +87,7 @@ int Run(int argc, char** argv) {
     IPlugView* view = instance->Controller()->createView("editor");
     if (!view) return nullptr;
     view->setFrame(&desk);
+    desk.Watch(view);
     ViewRect r{};
     view->getSize(&r);
     desk.Resize(r.Width(), r.Height());
@@ -420,6 +169,7 @@ int Run(int argc, char** argv) {
   }
 
   // Close and reopen.
+  desk.Watch(nullptr);
   view->removed();
   view->release();
   desk.Pump(0.1, host);
@@ -427,6 +177,7 @@ int Run(int argc, char** argv) {
   Check(view != nullptr, "the editor opens again");
   if (view) {
     Check(desk.Screenshot(out + "/editor_reopened.png"), "screenshot of the reopened editor");
+    desk.Watch(nullptr);
     view->removed();
     view->release();
   }
