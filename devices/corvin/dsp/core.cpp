@@ -147,30 +147,30 @@ Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
           Stereo(mStrips[0].gainComputer.slowReductionDb(), mStrips[1].gainComputer.slowReductionDb())};
 }
 
-Stereo Core::RunGainStage(const Front& f, const Reduction& r, Stereo outputNoise, bool first) {
-  const GainStageControls& k = mLanes.gainStage;
+Stereo Core::RunReductionSum(const Front& f, const Reduction& r) {
   const Stereo levelDb(f.levels[0].levelDb, f.levels[1].levelDb);
-  Stereo totalDb = mReductionSum.Process(r.fastDb, r.slowDb, levelDb, f.meanSquare, k, mRate);
+  Stereo totalDb = mReductionSum.Process(r.fastDb, r.slowDb, levelDb, f.meanSquare, mLanes.gainStage, mRate);
   if (mImageLink) totalDb = Stereo(std::max(totalDb[0], totalDb[1]));
   mMeterHoldDb = dsp::Max(mRate.meterDecay * mMeterHoldDb, totalDb);
-  const Stereo out = mAmplifier.Process(f.input.audio, f.input.ceilingResidual, totalDb, f.ripple, outputNoise, k,
-                                        mRate, first);
+  return totalDb;
+}
+
+Stereo Core::RunAmplifier(const Front& f, Stereo totalDb, Stereo outputNoise, bool first) {
+  const Stereo out = mAmplifier.Process(f.input.audio, f.input.ceilingResidual, totalDb, f.ripple, outputNoise,
+                                        mLanes.gainStage, mRate, first);
   return f.dry + mLanes.mix * (out / mHeadroom.value - f.dry);
 }
 
-void Core::WriteMeters(double* const* outputs, int n) const {
-  const double power = params.p_power > 0.5 ? 1.0 : 0.0;
+double Core::DistortionMeter() const {
   double distortion = 0.0;
   for (int i = 0; i < 2; ++i) {
     const double clip = mAmplifier.ClipFlag(i) > 0.5 ? 100.0 : 0.0;
     distortion = std::max(distortion, std::max(clip, mAmplifier.DistortionPercent(i)) * (1.0 - mLanes.off[i]));
   }
-  outputs[2][n] = power * mMeterHoldDb[0];
-  outputs[3][n] = power * mMeterHoldDb[1];
-  outputs[4][n] = power * std::min(distortion, kMaxDistortionPercent);
+  return std::min(distortion, kMaxDistortionPercent);
 }
 
-// Each chunk runs in three passes, each over every frame of the chunk before the next begins, so
+// Each chunk runs in four passes, each over every frame of the chunk before the next begins, so
 // that neighbouring frames overlap instead of each waiting on one long chain. Every stage keeps
 // its own state and sees its frames in order, so every value takes the same steps as frame by
 // frame; decayed state is flushed at the end of each frame in the pass that owns it.
@@ -207,13 +207,27 @@ void Core::RunGainComputers(int n) {
   }
 }
 
-// Pass 3: gain stages, the join of the sub-samples, DC blocker, bypass, M/S decoding and meters.
+// Pass 3: the total reductions and their meters.
+void Core::RunReductionSums(double* const* outputs, int offset, int n) {
+  const double power = params.p_power > 0.5 ? 1.0 : 0.0;
+  for (int f = 0; f < n; ++f) {
+    for (int s = 0; s < 2; ++s) mChunk.totalReductionDb[f][s] = RunReductionSum(mChunk.front[f][s], mChunk.reduction[f][s]);
+    outputs[2][offset + f] = power * mMeterHoldDb[0];
+    outputs[3][offset + f] = power * mMeterHoldDb[1];
+    mReductionSum.FlushDecayed();
+    mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
+  }
+}
+
+// Pass 4: amplifiers, the join of the sub-samples, DC blocker, bypass, M/S decoding and the
+// distortion meter.
 void Core::RunBacks(double* const* outputs, int offset, int n) {
+  const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   for (int f = 0; f < n; ++f) {
     const Front* front = mChunk.front[f];
-    const Reduction* reduction = mChunk.reduction[f];
-    const Stereo wet1 = RunGainStage(front[0], reduction[0], mChunk.outputNoise[f][0], true);
-    const Stereo wet2 = RunGainStage(front[1], reduction[1], mChunk.outputNoise[f][1], false);
+    const Stereo* totalDb = mChunk.totalReductionDb[f];
+    const Stereo wet1 = RunAmplifier(front[0], totalDb[0], mChunk.outputNoise[f][0], true);
+    const Stereo wet2 = RunAmplifier(front[1], totalDb[1], mChunk.outputNoise[f][1], false);
     const Stereo joined = mDcBlocker.Process(mDecimator.Process(wet1, wet2, kHalfband), mRate.dcBlockerPole);
 
     const StereoModeSwitch& mode = mChunk.mode[f];
@@ -223,11 +237,8 @@ void Core::RunBacks(double* const* outputs, int offset, int n) {
     const int at = offset + f;
     outputs[0][at] = mode.ramp() * wetLeft + dryLeft;
     outputs[1][at] = mode.ramp() * wetRight + dryRight;
-    WriteMeters(outputs, at);
-
-    mReductionSum.FlushDecayed();
+    outputs[4][at] = power * DistortionMeter();
     mAmplifier.FlushDecayed();
-    mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
   }
 }
 
@@ -241,6 +252,7 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     const int n = mControlsAtRest ? std::min(kChunk, frames - offset) : 1;
     RunFronts(inputs, offset, n);
     RunGainComputers(n);
+    RunReductionSums(outputs, offset, n);
     RunBacks(outputs, offset, n);
     offset += n;
   }

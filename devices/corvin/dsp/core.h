@@ -72,17 +72,20 @@ class Core {
     Stereo outputNoise[kChunk][2];
     Front front[kChunk][2];
     Reduction reduction[kChunk][2];
+    Stereo totalReductionDb[kChunk][2];
   };
 
   void UpdateControls(double sampleRate);
   void UpdateLaneControls();
   void RunFronts(const double* const* inputs, int offset, int n);
   void RunGainComputers(int n);
+  void RunReductionSums(double* const* outputs, int offset, int n);
   void RunBacks(double* const* outputs, int offset, int n);
   Front RunFront(Stereo dry, Stereo inputNoise);
   Reduction RunGainComputers(const Front& front, double sideOffsetDb);
-  Stereo RunGainStage(const Front& front, const Reduction& reduction, Stereo outputNoise, bool first);
-  void WriteMeters(double* const* outputs, int n) const;
+  Stereo RunReductionSum(const Front& front, const Reduction& reduction);
+  Stereo RunAmplifier(const Front& front, Stereo totalReductionDb, Stereo outputNoise, bool first);
+  double DistortionMeter() const;
 
   RateConstants mRate;
   double mHeadroomParam = -1e9;  // the last `p_hr` seen

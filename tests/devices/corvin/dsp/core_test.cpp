@@ -221,6 +221,35 @@ TEST(CorvinCore, OnsetOutOfSilenceDoesNotBurst) {
   }
 }
 
+// Frames run in chunks while the controls rest and one by one while they glide: the host's block
+// size must not change a single sample, through a switch of settings and of the stereo mode.
+TEST(CorvinCore, BlockSizeDoesNotChangeTheSound) {
+  // On block edges for every size; the knobs have settled (to 1e-12) well before the mode changes.
+  constexpr int kFrames = 49152, kKnobsAt = 6144, kModeAt = 36864;
+  const auto input = [](int n, double& l, double& r) {
+    l = std::sin(0.031 * n) * (n % 6000 < 2000 ? 3.0 : 0.2);
+    r = std::sin(0.0071 * n) * 0.8;
+  };
+  const auto settings = [](Core& c, int firstFrame) {
+    if (firstFrame == 0) {
+      c.params = {.p_in = 8, .p_atk = 2, .p_rel = 9, .p_ratio = 5, .p_det = 7, .p_audio = 5, .p_ilink = 1,
+                  .p_brit = 1, .p_mix = 80, .p_ms = 1, .p_sth = 4, .p_lnk = 0, .p_in_r = 7, .p_ratio_r = 7,
+                  .p_audio_r = 3, .p_mix_r = 60};
+    } else if (firstFrame == kKnobsAt) {
+      c.params.p_in = 3, c.params.p_ratio_r = 2, c.params.p_audio = 0;
+    } else if (firstFrame == kModeAt) {
+      c.params.p_ms = 0;  // no glide moves: the fade runs in chunks
+    }
+  };
+  Core reference = Fresh();
+  const auto expected = RunCore(reference, kFrames, kRate, input, settings, 1);
+  for (int block : {3, 64, 1024}) {
+    Core core = Fresh();
+    const auto got = RunCore(core, kFrames, kRate, input, settings, block);
+    for (int k = 0; k < Core::kNumOutputs; ++k) EXPECT_EQ(got[k], expected[k]) << "block " << block << " output " << k;
+  }
+}
+
 // Every parameter jumps to random values in and beyond its range every block, at rates from 8 to
 // 384 kHz: the outputs stay finite, and once the defaults return the sound settles as before.
 TEST(CorvinCore, SurvivesParameterJumpsAtEveryRate) {
