@@ -74,6 +74,20 @@ void StripControl::Update(double gainPosition, double peakPosition, double mode,
   outTrimSmoothed = outTrimSmoothed + kSmooth * (outTrimTarget - outTrimSmoothed);
 }
 
+namespace {
+bool GlideRests(double value, double target, double k) { return value + k * (target - value) == value; }
+}  // namespace
+
+bool StripControl::Rests(double kSmooth) const {
+  return GlideRests(gainSmoothed, gainLaw, kSmooth) && GlideRests(peakSmoothed, peakLaw, kSmooth) &&
+         GlideRests(inTrimSmoothed, inTrimTarget, kSmooth) && GlideRests(outTrimSmoothed, outTrimTarget, kSmooth);
+}
+
+bool Core::StripControlsRest() const {
+  const double kSmooth = mRate.kSmooth;
+  return mStripA.Rests(kSmooth) && mStripB.Rests(kSmooth) && GlideRests(mSideGainSmoothed, mSideGainTarget, kSmooth);
+}
+
 void Core::Init() {
   params = Params{};
   Reset();
@@ -248,6 +262,7 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   // Only the first frame of a call can find the tables empty or the rate changed.
   if (!mTablesReady) FillTables();
   if (sampleRate != mRate.rate) SetRate(sampleRate);
+  mStripControlsRest = mSideChainFilterRests = false;
   for (int at = 0; at < frames; at += kChunk) {
     const int length = frames - at < kChunk ? frames - at : kChunk;
     double* chunkOutputs[kNumOutputs];
@@ -266,7 +281,10 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
 
   for (int i = 0; i < frames; ++i) {
     const double x0 = in0[i], x1 = in1[i];
-    UpdateStripControls();
+    if (!mStripControlsRest) {
+      UpdateStripControls();
+      mStripControlsRest = StripControlsRest();
+    }
     FrameData& f = data[i];
     f.controls.makeUpGain = Stereo(mStripA.gainSmoothed, mStripB.gainSmoothed);
     f.controls.driveGain = Stereo(mStripA.driveGain, mStripB.driveGain);
@@ -286,17 +304,8 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     outputs[5][i] = mInClipCount;
   }
 
-  for (int i = 0; i < frames; ++i) {
-    FrameData& f = data[i];
-    UpdateSideChainFilter();
-    UpdateMerge(f.controls.sideGain[1]);
-    if (++mMemoryPhase >= 8) mMemoryPhase = 0;
-    f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
-    f.cellGain2 = LevelSubSample(f.up2, false, f.controls);
-    f.conductance = Stereo(mCellA.conductance, mCellB.conductance);
-  }
-
-  for (int i = 0; i < frames; ++i) {
+  // Each frame's output work runs one frame behind the chain, so that it fills the chain's waits.
+  const auto finish = [&](int i) {
     const FrameData& f = data[i];
     const double x0 = in0[i], x1 = in1[i];
     const Stereo wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
@@ -327,7 +336,22 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     if (outPeak >= 1.0) mOutClipCount += 1.0;
     if (mOutClipCount > kClipCountWrap) mOutClipCount = 1.0;
     outputs[4][i] = mOutClipCount;
+  };
+
+  for (int i = 0; i < frames; ++i) {
+    FrameData& f = data[i];
+    if (!mSideChainFilterRests) {
+      UpdateSideChainFilter();
+      mSideChainFilterRests = GlideRests(mHighPassHzSmoothed, Clamp(params.schpf, 20.0, 500.0), mRate.kSmooth);
+    }
+    UpdateMerge(f.controls.sideGain[1]);
+    if (++mMemoryPhase >= 8) mMemoryPhase = 0;
+    f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
+    f.cellGain2 = LevelSubSample(f.up2, false, f.controls);
+    f.conductance = Stereo(mCellA.conductance, mCellB.conductance);
+    if (i > 0) finish(i - 1);
   }
+  finish(frames - 1);
 }
 
 void Core::CopyState(double* d) const {

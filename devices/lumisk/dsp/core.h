@@ -43,6 +43,8 @@ struct StripControl {
 
   void Update(double gainPosition, double peakPosition, double mode, double emphasisDb, double inTrimDb,
               double outTrimDb, double kSmooth);
+  // After an Update: whether another with the same controls would leave every value as it is.
+  bool Rests(double kSmooth) const;
 };
 
 class Core {
@@ -79,6 +81,7 @@ class Core {
   void SetRate(double sampleRate);
   void PerformChunk(const double* in0, const double* in1, double* const* outputs, int frames);
   void UpdateStripControls();
+  bool StripControlsRest() const;
   void UpdateSideChainFilter();
   void UpdateSideChainHighPass();
   void UpdateMerge(double sideGain);
@@ -103,6 +106,10 @@ class Core {
   double mMix = 1.0;
   bool mLinked = true;
   bool mMerged = false;
+  // Within one call the controls stand still, so once a step would change nothing, nor would
+  // any later one: the strip controls and the side-chain filter then skip their steps.
+  bool mStripControlsRest = false;
+  bool mSideChainFilterRests = false;
   int mMemoryPhase = 7;
 
   Upsampler mUpsampler;

@@ -218,6 +218,41 @@ TEST(LumiskCore, StateCopyFollowsTheRecordFromReset) {
   EXPECT_EQ(state[99], 0.0);  // the memory phase wrapped from 7
 }
 
+// Controls whose glides have come to rest skip their steps for the rest of a call; with calls of
+// one frame they never skip. Both must give the same output to the bit.
+TEST(LumiskCore, CallLengthDoesNotChangeTheResult) {
+  Core whole, single;
+  const int frames = 3 * 48000;
+  std::vector<double> in0(frames), in1(frames);
+  for (int n = 0; n < frames; ++n) Programme(n, in0[n], in1[n]);
+  std::array<std::vector<double>, kOutputs> a, b;
+  for (int k = 0; k < kOutputs; ++k) a[k].resize(frames), b[k].resize(frames);
+  const auto set = [](Params& p, int block) {
+    if (block == 0) p.stmode = 1.0, p.link = 1.0, p.sthr = 4.0, p.schpf = 120.0;
+    if (block == 48) p.gainc = 70.0, p.peak = 80.0, p.intrim = 3.0, p.outtrim = -2.0, p.sthr = -3.0, p.schpf = 300.0;
+    if (block == 96) p.stmode = 0.0, p.link = 0.0, p.peakb = 30.0, p.intrimb = -4.0, p.schpf = 20.0;
+  };
+  for (int block = 0; block * kBlock < frames; ++block) {
+    set(whole.params, block);
+    set(single.params, block);
+    const int at = block * kBlock, length = std::min(kBlock, frames - at);
+    const double* ins[2] = {in0.data() + at, in1.data() + at};
+    double* outs[kOutputs];
+    for (int k = 0; k < kOutputs; ++k) outs[k] = a[k].data() + at;
+    whole.Perform(ins, outs, length, 48000.0);
+    for (int i = 0; i < length; ++i) {
+      const double* one[2] = {in0.data() + at + i, in1.data() + at + i};
+      for (int k = 0; k < kOutputs; ++k) outs[k] = b[k].data() + at + i;
+      single.Perform(one, outs, 1, 48000.0);
+    }
+  }
+  for (int k = 0; k < kOutputs; ++k) EXPECT_EQ(a[k], b[k]) << "output " << k;
+  std::array<double, Core::kSleepStateLength> stateA{}, stateB{};
+  whole.CopyState(stateA.data());
+  single.CopyState(stateB.data());
+  EXPECT_EQ(stateA, stateB);
+}
+
 TEST(LumiskCore, EmptyCallChangesNothing) {
   Core core;
   std::array<double, Core::kSleepStateLength> before{}, after{};
