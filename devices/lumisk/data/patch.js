@@ -156,8 +156,6 @@ cord(ROUTE_LINK, 1, P[11], 0);
 // ---- Meters and lamps from the monitor values.
 cord('obj-52', 0, toPanel('gr', [NEEDLE, DIAL]), 0);
 cord('obj-53', 0, toPanel('lvl', [NEEDLE, DIAL]), 0);
-cord('obj-clipsnap', 0, toPanel('clip', [OUT_LAMP]), 0);
-cord('obj-clipsnapin', 0, toPanel('clip', [IN_LAMP]), 0);
 
 // ---- Load: every value again, slice B and the links first, then "ready" 1.5 s later.
 fan(LOAD, 0, [P[16], P[17], P[14], P[15], P[13], P[12], P[11], P[10], READY_DELAY, P[8], P[9], P[18], P[19],
@@ -167,3 +165,10 @@ cord(READY_DELAY, 0, READY, 0);
 cord(READY, 0, CTRL, 0);
 
 copyStrip({uiOffset: STRIP_UI, shared: [DSP, LOAD, 'obj-clipsnap', 'obj-clipsnapin'], notInto: [DSP]});
+
+// The clip counts exist once and reach the lamps of both strips, strip 1's first.
+[['obj-clipsnap', OUT_LAMP], ['obj-clipsnapin', IN_LAMP]].forEach(function (lamp) {
+  var id = add('prepend clip');
+  cord(lamp[0], 0, id, 0);
+  fan(id, 0, [UI[lamp[1]], UI[lamp[1]] + '~B']);
+});
