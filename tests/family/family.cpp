@@ -84,12 +84,16 @@ bool AllFinite(const Stereo& output, std::string& where) {
 }
 
 #if defined(_WIN32)
-bool DisplayAvailable() { return false; }
+bool DisplayAvailable() {
+  return false;
+}
 struct OpenEditor::Impl {};
 OpenEditor::OpenEditor(testhost::Instance&) {}
 OpenEditor::~OpenEditor() = default;
 #else
-bool DisplayAvailable() { return test::EnsureDisplay(); }
+bool DisplayAvailable() {
+  return test::EnsureDisplay();
+}
 
 // The host's window and the frame around the view, which hands the view the host's run loop.
 struct OpenEditor::Impl final : IPlugFrame {

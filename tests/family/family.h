@@ -32,15 +32,21 @@ inline const std::vector<Device>& Devices() {
   return devices;
 }
 
-inline std::string BundlePath(const Device& device) { return std::string(QM_BUNDLE_FOLDER) + "/" + device.name + ".vst3"; }
+inline std::string BundlePath(const Device& device) {
+  return std::string(QM_BUNDLE_FOLDER) + "/" + device.name + ".vst3";
+}
 
-inline void PrintTo(const Device& device, std::ostream* out) { *out << device.name; }
-inline std::string DeviceName(const ::testing::TestParamInfo<Device>& info) { return info.param.name; }
+inline void PrintTo(const Device& device, std::ostream* out) {
+  *out << device.name;
+}
+inline std::string DeviceName(const ::testing::TestParamInfo<Device>& info) {
+  return info.param.name;
+}
 
 // A loaded module for the row, or a skip when the build made no bundle for it.
 #define QM_LOAD_DEVICE(module)                                                                 \
-  if (!std::filesystem::exists(::qm::family::BundlePath(GetParam())))                         \
-    GTEST_SKIP() << GetParam().name << ": no bundle built";                                     \
+  if (!std::filesystem::exists(::qm::family::BundlePath(GetParam())))                          \
+    GTEST_SKIP() << GetParam().name << ": no bundle built";                                    \
   std::string loadError;                                                                       \
   auto module = ::qm::testhost::Module::Load(::qm::family::BundlePath(GetParam()), loadError); \
   ASSERT_TRUE(module) << GetParam().name << ": " << loadError

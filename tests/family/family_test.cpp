@@ -3,11 +3,11 @@
 // rates, odd blocks and wild automation leave it finite and sounding as before; and its sound
 // does not depend on how the host cuts the audio into blocks nor on the idle timer.
 
+#include "tests/family/family.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include "tests/family/family.h"
 
 namespace qm::family {
 namespace {
@@ -56,7 +56,8 @@ Difference Compare(const Stereo& a, const Stereo& b, size_t from = 0) {
 
 double PeakOf(const Stereo& s, size_t from = 0) {
   double peak = 0.0;
-  for (size_t n = from; n < s.size(); ++n) peak = std::max({peak, std::fabs(s.left[n]), std::fabs(s.right[n])});
+  for (size_t n = from; n < s.size(); ++n)
+    peak = std::max({peak, std::fabs(s.left[n]), std::fabs(s.right[n])});
   return peak;
 }
 
@@ -140,14 +141,16 @@ TEST_P(Family, CorruptStatesLeaveItSafeAndItSoundsAgain) {
   std::vector<unsigned char> garbage(valid.size() * 2);
   for (auto& b : garbage) b = static_cast<unsigned char>(random.Next());
   states.emplace_back("garbage", garbage);
-  const double kBadValues[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+  const double kBadValues[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(), 1e300};
   for (double bad : kBadValues) {
     // Every value of the state, wherever its fields start, made non-finite or absurd.
     for (size_t phase = 0; phase < 8; phase += 4) {
       std::vector<unsigned char> state = valid;
       for (size_t at = phase; at + 8 <= state.size(); at += 8) std::memcpy(state.data() + at, &bad, 8);
-      states.emplace_back("every value " + std::to_string(bad) + " from byte " + std::to_string(phase), state);
+      states.emplace_back("every value " + std::to_string(bad) + " from byte " + std::to_string(phase),
+                          state);
     }
   }
 
@@ -157,10 +160,12 @@ TEST_P(Family, CorruptStatesLeaveItSafeAndItSoundsAgain) {
     abused->RestoreState(state);
     Idle(*abused, 3);
     std::string where;
-    EXPECT_TRUE(AllFinite(Play(*abused, signal, 256, 1), where)) << device.name << ", " << name << ": " << where;
+    EXPECT_TRUE(AllFinite(Play(*abused, signal, 256, 1), where))
+        << device.name << ", " << name << ": " << where;
     for (const ParameterInfo& info : SettableParams(*abused)) {
       const double v = abused->Normalized(info.id);
-      EXPECT_TRUE(v >= 0.0 && v <= 1.0) << device.name << ", " << name << ": parameter " << info.id << " is " << v;
+      EXPECT_TRUE(v >= 0.0 && v <= 1.0)
+          << device.name << ", " << name << ": parameter " << info.id << " is " << v;
     }
   }
 
@@ -168,14 +173,15 @@ TEST_P(Family, CorruptStatesLeaveItSafeAndItSoundsAgain) {
   ASSERT_TRUE(fresh);
   ASSERT_EQ(kResultOk, abused->RestoreState(valid)) << device.name;
   ASSERT_EQ(kResultOk, fresh->RestoreState(valid)) << device.name;
-  EXPECT_TRUE(abused->SaveState() == valid) << device.name << ": a good state after bad ones is not read whole";
+  EXPECT_TRUE(abused->SaveState() == valid)
+      << device.name << ": a good state after bad ones is not read whole";
   const Stereo later = TestSignal(48000.0, device.settleSeconds + 0.5);
   const Stereo a = Play(*abused, later, 256, 1), b = Play(*fresh, later, 256, 1);
   const size_t from = static_cast<size_t>(48000.0 * device.settleSeconds);
   const Difference d = Compare(a, b, from);
-  EXPECT_LT(d.largest, kSoundsAgain)
-      << device.name << ": after corrupt states it differs from a fresh instance by " << d.largest << " at frame "
-      << d.frame;
+  EXPECT_LT(d.largest, kSoundsAgain) << device.name
+                                     << ": after corrupt states it differs from a fresh instance by "
+                                     << d.largest << " at frame " << d.frame;
 }
 
 // Non-finite and absurd samples, every parameter jumping every block, odd block lengths: the
@@ -216,12 +222,13 @@ TEST_P(Family, AbuseLeavesOutputFiniteAndTheSoundComesBack) {
                                     signal.left.begin() + static_cast<long>(at) + block),
                 std::vector<double>(signal.right.begin() + static_cast<long>(at),
                                     signal.right.begin() + static_cast<long>(at) + block)};
-    Stereo out{std::vector<double>(static_cast<size_t>(block)), std::vector<double>(static_cast<size_t>(block))};
+    Stereo out{std::vector<double>(static_cast<size_t>(block)),
+               std::vector<double>(static_cast<size_t>(block))};
     abused->Process(std::vector<const double*>{part.left.data(), part.right.data()},
                     std::vector<double*>{out.left.data(), out.right.data()}, block);
     if (round % 3 == 0) Idle(*abused, 1);
-    EXPECT_TRUE(AllFinite(out, where)) << device.name << ": automation round " << round << ", block of " << block
-                                       << ": " << where;
+    EXPECT_TRUE(AllFinite(out, where))
+        << device.name << ": automation round " << round << ", block of " << block << ": " << where;
   }
 
   // Back at one state in both instances, the same signal sounds the same once memories settle.
@@ -238,8 +245,8 @@ TEST_P(Family, AbuseLeavesOutputFiniteAndTheSoundComesBack) {
   const size_t from = static_cast<size_t>(48000.0 * device.settleSeconds);
   const Difference d = Compare(a, b, from);
   EXPECT_TRUE(AllFinite(a, where)) << device.name << ": " << where;
-  EXPECT_LT(d.largest, kSoundsAgain)
-      << device.name << ": after abuse it differs from a fresh instance by " << d.largest << " at frame " << d.frame;
+  EXPECT_LT(d.largest, kSoundsAgain) << device.name << ": after abuse it differs from a fresh instance by "
+                                     << d.largest << " at frame " << d.frame;
 }
 
 // At every rate from 8 to 384 kHz, at random settings, the output is finite and not silent.
@@ -256,7 +263,8 @@ TEST_P(Family, EveryRateFrom8To384kHzPlays) {
       }
       const Stereo out = Play(*instance, TestSignal(rate, 0.3), 1024, 1);
       std::string where;
-      EXPECT_TRUE(AllFinite(out, where)) << GetParam().name << " at " << rate << " Hz, seed " << seed << ": " << where;
+      EXPECT_TRUE(AllFinite(out, where))
+          << GetParam().name << " at " << rate << " Hz, seed " << seed << ": " << where;
       if (!seed) {
         EXPECT_GT(PeakOf(out), 1e-4) << GetParam().name << " at " << rate << " Hz is silent at the defaults";
       }

@@ -39,7 +39,8 @@ TEST_P(FamilyThreads, AudioAutomationRestoresAndEditorAtOnce) {
     Stereo out{std::vector<double>(256), std::vector<double>(256)};
     while (!stop.load()) {
       for (size_t at = 0; at + 256 <= signal.size() && !stop.load(); at += 256) {
-        const ParameterInfo& info = params[static_cast<size_t>(random.Below(static_cast<int>(params.size())))];
+        const ParameterInfo& info =
+            params[static_cast<size_t>(random.Below(static_cast<int>(params.size())))];
         instance->SetParameter(info.id, DrawValue(info, random), random.Below(256));
         instance->Process(std::vector<const double*>{signal.left.data() + at, signal.right.data() + at},
                           std::vector<double*>{out.left.data(), out.right.data()}, 256);
