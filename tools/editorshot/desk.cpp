@@ -25,13 +25,17 @@ namespace qm::editorshot {
 using namespace vst3;
 using Clock = std::chrono::steady_clock;
 
-Desk::Desk() : mParent(100, 100) {
+Desk::Desk() : mParent(100, 100) { Resize(100, 100); }
+
+void Desk::ScreenSize(int& w, int& h) {
 #ifdef _WIN32
-  SetWindowPos(static_cast<HWND>(Parent()), nullptr, 0, kTopMargin, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  w = GetSystemMetrics(SM_CXSCREEN);
+  h = GetSystemMetrics(SM_CYSCREEN);
 #else
+  w = h = 0;
   if (Display* d = XOpenDisplay(nullptr)) {
-    XMoveWindow(d, reinterpret_cast<Window>(Parent()), 0, kTopMargin);
-    XSync(d, False);
+    w = DisplayWidth(d, DefaultScreen(d));
+    h = DisplayHeight(d, DefaultScreen(d));
     XCloseDisplay(d);
   }
 #endif
@@ -41,6 +45,19 @@ void Desk::Resize(int w, int h) {
   mParent.Resize(w, h);
   mWidth = w;
   mHeight = h;
+  // The screen is read back, so the window must lie whole on it.
+  int screenW, screenH;
+  ScreenSize(screenW, screenH);
+  const int top = std::clamp(screenH - h, 0, kTopMargin);
+#ifdef _WIN32
+  SetWindowPos(static_cast<HWND>(Parent()), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+#else
+  if (Display* d = XOpenDisplay(nullptr)) {
+    XMoveWindow(d, reinterpret_cast<Window>(Parent()), 0, top);
+    XSync(d, False);
+    XCloseDisplay(d);
+  }
+#endif
 }
 
 tresult Desk::queryInterface(const TUID iid, void** obj) {

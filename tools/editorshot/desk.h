@@ -26,7 +26,10 @@ class Desk final : public vst3::IPlugFrame
 
   void* Parent() const { return mParent.Handle(); }
   const char* Type() const { return test::ParentWindow::PlatformType(); }
+  // Sizes the window; one taller than the screen allows moves up to stay whole on it.
   void Resize(int w, int h);
+  // The screen's size in pixels.
+  static void ScreenSize(int& w, int& h);
 
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
   vst3::uint32 addRef() override { return 2; }

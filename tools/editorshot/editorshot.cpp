@@ -5,10 +5,11 @@
 // the idle editor's processor share, and saves screenshots of the window.
 //
 //   qm_editorshot BUNDLE OUT_DIR [--width PANEL_WIDTH] [--drag X Y DY]
-//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold] [--expect PARAM VALUE]
+//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold] [--expect PARAM VALUE] [--untimed]
 //
 // Coordinates are unscaled panel pixels; --expect checks a parameter's plain value after the
-// drag. Exit status 0 when every check passed.
+// drag; --untimed reports the first picture's time and the idle share without judging them.
+// The host resize stays within the screen. Exit status 0 when every check passed.
 
 #include <chrono>
 #include <cmath>
@@ -29,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 int gFailures = 0, gPasses = 0;
 
+// A timing is a check, or with --untimed only a figure in the log (for runs on a shared machine).
+bool gTimed = true;
+
 void Check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
   std::fflush(stdout);
@@ -36,6 +40,11 @@ void Check(bool ok, const std::string& what) {
 }
 
 using editorshot::Desk;
+
+void CheckTiming(bool ok, const std::string& what) {
+  if (gTimed) Check(ok, what);
+  else std::printf("time %s\n", what.c_str());
+}
 
 std::string EditText(const std::vector<testhost::Edit>& edits) {
   std::string s;
@@ -48,7 +57,7 @@ std::string EditText(const std::vector<testhost::Edit>& edits) {
 
 int Run(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold] [--expect PARAM VALUE]\n");
+    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold] [--expect PARAM VALUE] [--untimed]\n");
     return 2;
   }
   const std::string bundle = argv[1], out = argv[2];
@@ -66,6 +75,8 @@ int Run(int argc, char** argv) {
       foldParam = std::stoi(argv[++i]), foldX = std::stof(argv[++i]), foldY = std::stof(argv[++i]);
     } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
       panelWidth = std::stof(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--untimed")) {
+      gTimed = false;
     } else if (!std::strcmp(argv[i], "--no-fold")) {
       foldParam = -1;
     }
@@ -107,7 +118,7 @@ int Run(int argc, char** argv) {
   IPlugView* view = open();
   Check(view != nullptr, "the editor opens in a window of its own with a GL context");
   if (!view) return 1;
-  Check(firstPicture < 0.5, "first full picture in " + std::to_string(int(firstPicture * 1000)) + " ms");
+  CheckTiming(firstPicture < 0.5, "first full picture in " + std::to_string(int(firstPicture * 1000)) + " ms");
   {
     // An open editor with nothing moving: the host's loop keeps running, the editor idles.
     desk.Pump(1.0, host);
@@ -115,7 +126,7 @@ int Run(int argc, char** argv) {
     const auto start = Clock::now();
     desk.Pump(2.0, host);
     const double share = (Desk::CpuSeconds() - cpu) / std::chrono::duration<double>(Clock::now() - start).count();
-    Check(share < 0.03, "an idle editor takes " + std::to_string(share * 100).substr(0, 4) + " % of a core");
+    CheckTiming(share < 0.03, "an idle editor takes " + std::to_string(share * 100).substr(0, 4) + " % of a core");
   }
   ViewRect size{};
   view->getSize(&size);
@@ -139,9 +150,16 @@ int Run(int argc, char** argv) {
   }
   Check(desk.Screenshot(out + "/editor_dragged.png"), "screenshot after the drag");
 
-  // The host resizes the view: the editor keeps its aspect and follows.
-  ViewRect bigger{0, 0, size.Width() * 4 / 3, size.Height()};
+  // The host resizes the view: the editor keeps its aspect and follows. A third larger when that
+  // fits on the screen, else a quarter smaller.
+  int screenW, screenH;
+  Desk::ScreenSize(screenW, screenH);
+  ViewRect bigger{0, 0, size.Width() * 4 / 3, size.Height() * 4 / 3};
   view->checkSizeConstraint(&bigger);
+  if (bigger.Width() > screenW || bigger.Height() > screenH) {
+    bigger = ViewRect{0, 0, size.Width() * 3 / 4, size.Height() * 3 / 4};
+    view->checkSizeConstraint(&bigger);
+  }
   desk.Resize(bigger.Width(), bigger.Height());
   view->onSize(&bigger);
   desk.Pump(0.6, host);
@@ -152,12 +170,26 @@ int Run(int argc, char** argv) {
   Check(desk.Screenshot(out + "/editor_resized.png"), "screenshot after the resize");
   Check(desk.LitNear(bigger.Width() - 20, bigger.Height() - 20), "the resized editor is drawn to its corner");
 
-  // Fold: the parameter links the strips; the idle pass folds; the fold button unfolds.
+  // Fold: the parameter links the strips; the idle pass folds; the fold button unfolds. An editor
+  // that starts linked starts folded: unlinking first shows both strips.
   if (foldParam >= 0) {
-    instance->Controller()->setParamNormalized(static_cast<ParamID>(foldParam), 1.0);
-    desk.Pump(0.3, host);
-    view->getSize(&now);
-    Check(now.Height() * 2 == bigger.Height(), "linking folds the editor to one strip");
+    const auto fold = static_cast<ParamID>(foldParam);
+    // One strip is half the editor, give or take the rounding of each height to whole pixels.
+    const auto halfOf = [](int small, int large) { return std::abs(small * 2 - large) <= 1; };
+    const auto setFold = [&](double v) {
+      instance->Controller()->setParamNormalized(fold, v);
+      desk.Pump(0.3, host);
+      view->getSize(&now);
+      desk.Resize(now.Width(), now.Height());
+      desk.Pump(0.1, host);
+    };
+    if (instance->Controller()->getParamNormalized(fold) >= 0.5) {
+      setFold(0.0);
+      Check(halfOf(bigger.Height(), now.Height()), "the editor starts folded; unlinking unfolds it");
+    }
+    const int unfolded = now.Height();
+    setFold(1.0);
+    Check(halfOf(now.Height(), unfolded), "linking folds the editor to one strip");
     Check(desk.Screenshot(out + "/editor_folded.png"), "screenshot of the folded editor");
     const float s2 = float(now.Width()) / float(size.Width()) * s;
     const int bx = static_cast<int>(std::lround(foldX * s2)), by = static_cast<int>(std::lround(foldY * s2));
@@ -165,7 +197,7 @@ int Run(int argc, char** argv) {
     desk.Release(bx, by, host);
     desk.Pump(0.2, host);
     view->getSize(&now);
-    Check(now.Height() == bigger.Height(), "the fold button unfolds it");
+    Check(now.Height() == unfolded, "the fold button unfolds it");
   }
 
   // Close and reopen.
