@@ -1,0 +1,18 @@
+# Runs the benchmark quickly over the bundles in BUNDLES and fails unless it ends well and its
+# table has a row for every bundle.
+file(GLOB bundles LIST_DIRECTORIES true "${BUNDLES}/*.vst3")
+if(NOT bundles)
+  message(FATAL_ERROR "no bundles in ${BUNDLES}: build qm_devices first")
+endif()
+execute_process(COMMAND ${EMULATOR} "${BENCH}" --quick "${BUNDLES}" OUTPUT_VARIABLE table RESULT_VARIABLE result)
+message("${table}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the benchmark ended with ${result}")
+endif()
+foreach(bundle ${bundles})
+  get_filename_component(device "${bundle}" NAME_WE)
+  string(FIND "${table}" "\n| ${device} | " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no row for ${device}")
+  endif()
+endforeach()
