@@ -304,7 +304,8 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     outputs[5][i] = mInClipCount;
   }
 
-  // Each frame's output work runs one frame behind the chain, so that it fills the chain's waits.
+  // Each frame's output work runs one frame behind the chain, between its two sub-samples, so
+  // that it fills the chain's waits.
   const auto finish = [&](int i) {
     const FrameData& f = data[i];
     const double x0 = in0[i], x1 = in1[i];
@@ -347,9 +348,9 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     UpdateMerge(f.controls.sideGain[1]);
     if (++mMemoryPhase >= 8) mMemoryPhase = 0;
     f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
+    if (i > 0) finish(i - 1);
     f.cellGain2 = LevelSubSample(f.up2, false, f.controls);
     f.conductance = Stereo(mCellA.conductance, mCellB.conductance);
-    if (i > 0) finish(i - 1);
   }
   finish(frames - 1);
 }
