@@ -191,10 +191,8 @@ void Core::UpdateMerge(double sideGain) {
 // Detectors and cells of both strips for one sub-sample; returns the cell gains from before this
 // sub-sample's steps, which the detectors use here and the output amplifiers use later.
 Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls) {
-  const double gainA = mCellA.Gain();
-  const double gainB = mMerged ? gainA : mCellB.Gain();
-  const Stereo cellGains(gainA, gainB);
-  // The rectifier takes the gains as quotients: one division, not a division and a product.
+  // The rectifier takes the cell gains as quotients, and its division comes first: the gains
+  // themselves are needed only later, off the loop's critical path.
   const Stereo divisors(mCellA.divisor, mMerged ? mCellA.divisor : mCellB.divisor);
 
   const Stereo limitShares = controls.limitShare;
@@ -204,12 +202,12 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
 
   const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
   mDirect.Rectify(direct.slope / divisors + direct.offset, mDetector, *mTanh);
+  const Stereo cellGains = 1.0 / divisors;
   mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
     mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
     mCellB.conductance = mCellA.conductance;
-    mCellB.gain = mCellA.gain;
     mCellB.divisor = mCellA.divisor;
     return cellGains;
   }

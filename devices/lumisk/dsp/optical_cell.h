@@ -22,10 +22,8 @@ struct OpticalCell {
   double conductance = kDarkConductance;
   double memoryTarget = 0.0;
 
-  double divisor = 1.0 + kDarkConductance;  // 1 + conductance, the gain's divisor
-  double gain = 1.0 / (1.0 + kDarkConductance);
-
-  double Gain() const { return gain; }
+  // 1 + conductance: the gain is its reciprocal, which the core forms where it needs it.
+  double divisor = 1.0 + kDarkConductance;
 
   // One sub-sample with drive `drive` (>= 0); `refreshMemory` once every eight frames.
   [[gnu::always_inline]] void Step(double drive, bool refreshMemory, const RateSetup& k,
@@ -59,8 +57,7 @@ struct OpticalCell {
     const double slowCoefficient = slowTarget > slow ? slowAttack : slowRelease;
     slow = slow + slowCoefficient * (slowTarget - slow);
     conductance = slow + fast;
-    divisor = (1.0 + slow) + fast;
-    gain = 1.0 / divisor;  // the next sub-sample's gain, as early as it can be had
+    divisor = (1.0 + slow) + fast;  // the next sub-sample's, as early as it can be had
 
     if (refreshMemory) {
       const double held = dsp::LogNormal(1.0 + conductance) * k.memoryScale;
