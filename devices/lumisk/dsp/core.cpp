@@ -269,9 +269,10 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   }
 }
 
-// Three passes over a few frames: the controls, input and up-sampling; the detectors and cells,
-// whose feedback is one long chain of dependent steps; and the output amplifiers, down-sampling,
-// mix, meters and outputs, which need only what the chain leaves behind.
+// Over a few frames: first the controls, input and up-sampling; then the detectors and cells,
+// whose feedback is one long chain of dependent steps, with the output amplifiers,
+// down-sampling, mix, meters and outputs, which need only what the chain leaves behind, woven in
+// one frame behind it.
 void Core::PerformChunk(const double* in0, const double* in1, double* const* outputs, int frames) {
   FrameData data[kChunk];
   const bool midSide = params.stmode > 0.5;
