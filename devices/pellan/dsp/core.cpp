@@ -18,8 +18,12 @@ constexpr double kDbToNepers = 0.11512925464970229;  // ln(10) / 20
 // The compression curve: the share of the overshoot taken off, at knob eighths 0..8.
 constexpr double kSlopeKnots[9] = {0.017, 0.35, 0.551, 0.653, 0.739, 0.79, 0.853, 0.925, 0.982};
 
+using dsp::Stereo;
+
 double Flushed(double x) { return std::fabs(x) < kSmallestNormal ? 0.0 : x; }
+Stereo Flushed(Stereo x) { return dsp::SelectGreater(kSmallestNormal, dsp::Abs(x), 0.0, x); }
 double Glide(double value, double target, double k) { return value + k * (target - value); }
+Stereo Glide(Stereo value, Stereo target, double k) { return value + k * (target - value); }
 // A glide whose next step leaves it where it is stays there for as long as its target holds:
 // it has reached its target, or come within the last rounding step of it.
 bool Rests(double value, double target, double k) { return Glide(value, target, k) == value; }
@@ -46,6 +50,13 @@ double SoftClip(double c, double clipAmp) {
   const double span = clipAmp - knee;
   const double bent = knee + span * dsp::Tanh((magnitude - knee) / span);
   return c < 0.0 ? -bent : bent;
+}
+
+// Both channels with one comparison while they stay below the knee.
+Stereo SoftClip(Stereo c, double clipAmp) {
+  const auto belowKnee = dsp::Abs(c).v <= Stereo(0.9 * clipAmp).v;
+  if (belowKnee[0] && belowKnee[1]) return c;
+  return Stereo(SoftClip(c[0], clipAmp), SoftClip(c[1], clipAmp));
 }
 
 // Gain reduction in dB for a level `over` dB above the threshold, with a soft knee of width w.
@@ -182,185 +193,223 @@ Core::CallSettings Core::SettingsForCall() const {
   return set;
 }
 
-// Each chunk runs in four passes, each over every frame of the chunk before the next begins, so
+// Each chunk runs in five passes, each over every frame of the chunk before the next begins, so
 // that the work of neighbouring frames overlaps instead of waiting for one long chain per frame.
 // Every value takes the same steps in the same order as frame by frame; each glide moves once per
-// frame, in the pass that uses it.
+// frame, in the pass that uses it. Each pass keeps its state in locals while it runs.
 
 // Pass 1: input trim and gain, input stage, clip lamp, side chain and detector.
 void Core::RunFrontEnd(const double* in1, const double* in2, int n, const CallSettings& set) {
-  const double k = mK.smoothCoef;
+  const double k = mK.smoothCoef, clipAmp = mK.clipAmp, holdLength = mK.clipHoldLen;
   Channel& l = mCh[0];
   Channel& r = mCh[1];
   // Resting glides are skipped: their steps would change nothing.
   const bool resting = Rests(l.inGainSm, l.inGainTgt, k) && Rests(r.inGainSm, r.inGainTgt, k) &&
                        Rests(mInTrimSm, mInTrimTgt, k);
+  const Stereo inGainTarget(l.inGainTgt, r.inGainTgt), dcPole(mK.scDcPole);
+  const Stereo b0(mK.hpB0), b1(mK.hpB1), a1(mK.hpA1), a2(mK.hpA2);
+  const Stereo highPass(set.highPass[0] ? 1.0 : 0.0, set.highPass[1] ? 1.0 : 0.0);
+  const Stereo attack(mK.attCoef), release(mK.relCoef);
+  Stereo inGain(l.inGainSm, r.inGainSm), dcX1(l.scDcX1, r.scDcX1), dcY1(l.scDcY1, r.scDcY1);
+  Stereo hpX1(l.scHpX1, r.scHpX1), hpX2(l.scHpX2, r.scHpX2), hpY1(l.scHpY1, r.scHpY1), hpY2(l.scHpY2, r.scHpY2);
+  Stereo env(l.env, r.env);
+  double trim = mInTrimSm, clipHold = mInClipHold;
   for (int f = 0; f < n; ++f) {
     if (!resting) {
-      l.inGainSm = Glide(l.inGainSm, l.inGainTgt, k);
-      r.inGainSm = Glide(r.inGainSm, r.inGainTgt, k);
-      mInTrimSm = Glide(mInTrimSm, mInTrimTgt, k);
+      inGain = Glide(inGain, inGainTarget, k);
+      trim = Glide(trim, mInTrimTgt, k);
     }
-    const double t1 = in1[f] * mInTrimSm, t2 = in2[f] * mInTrimSm;
-    mInClipHold = std::max(std::fabs(t1), std::fabs(t2)) > 1.0 ? mK.clipHoldLen : std::max(mInClipHold - 1.0, 0.0);
-    mChunk.inClip[f] = mInClipHold > 0.0 ? 1.0 : 0.0;
-    double c[2] = {t1, t2};
-    if (set.midSide) c[0] = (t1 + t2) * 0.5, c[1] = (t1 - t2) * 0.5;
-    c[0] = SoftClip(c[0] * l.inGainSm, mK.clipAmp);
-    c[1] = SoftClip(c[1] * r.inGainSm, mK.clipAmp);
-    for (int i = 0; i < 2; ++i) {
-      Channel& ch = mCh[i];
-      const double d = Flushed(c[i] - ch.scDcX1 + mK.scDcPole * ch.scDcY1);
-      ch.scDcX1 = c[i];
-      ch.scDcY1 = d;
-      const double h = Flushed(mK.hpB0 * (d + ch.scHpX2) + mK.hpB1 * ch.scHpX1 - mK.hpA1 * ch.scHpY1 - mK.hpA2 * ch.scHpY2);
-      ch.scHpX2 = ch.scHpX1, ch.scHpX1 = d, ch.scHpY2 = ch.scHpY1, ch.scHpY1 = h;
-      const double s = set.highPass[i] ? h : d;
-      const double q = s * s;
-      ch.env = ch.env + (q > ch.env ? mK.attCoef : mK.relCoef) * (q - ch.env);
-      ch.env = std::max(ch.env, kEnvelopeFloor);
-      mChunk.c[i][f] = c[i];
-      mChunk.env[i][f] = ch.env;
-    }
+    const double t1 = in1[f] * trim, t2 = in2[f] * trim;
+    clipHold = std::max(std::fabs(t1), std::fabs(t2)) > 1.0 ? holdLength : std::max(clipHold - 1.0, 0.0);
+    mChunk.inClip[f] = clipHold > 0.0 ? 1.0 : 0.0;
+    const Stereo c = SoftClip((set.midSide ? Stereo(t1 + t2, t1 - t2) * 0.5 : Stereo(t1, t2)) * inGain, clipAmp);
+    const Stereo d = Flushed(c - dcX1 + dcPole * dcY1);
+    dcX1 = c, dcY1 = d;
+    const Stereo h = Flushed(b0 * (d + hpX2) + b1 * hpX1 - a1 * hpY1 - a2 * hpY2);
+    hpX2 = hpX1, hpX1 = d, hpY2 = hpY1, hpY1 = h;
+    const Stereo s = dsp::SelectGreater(highPass, 0.5, h, d);
+    const Stereo q = s * s;
+    env = env + dsp::SelectGreater(q, env, attack, release) * (q - env);
+    env = dsp::Max(kEnvelopeFloor, env);
+    mChunk.c[f] = c;
+    mChunk.env[f] = env;
   }
+  l.inGainSm = inGain[0], r.inGainSm = inGain[1], mInTrimSm = trim, mInClipHold = clipHold;
+  l.scDcX1 = dcX1[0], r.scDcX1 = dcX1[1], l.scDcY1 = dcY1[0], r.scDcY1 = dcY1[1];
+  l.scHpX1 = hpX1[0], r.scHpX1 = hpX1[1], l.scHpX2 = hpX2[0], r.scHpX2 = hpX2[1];
+  l.scHpY1 = hpY1[0], r.scHpY1 = hpY1[1], l.scHpY2 = hpY2[0], r.scHpY2 = hpY2[1];
+  l.env = env[0], r.env = env[1];
 }
 
 // Pass 2: the detector levels in dBu (linked stereo reads the louder channel), and the input
-// readings of the needles. No frame depends on another here.
+// readings of the needles when they show them. No frame depends on another here, so linked
+// stereo takes the logarithms of two frames at once.
 void Core::RunLevels(int n, const CallSettings& set) {
   const double offset = mK.levelOffset;
-  for (int f = 0; f < n; ++f) {
-    const double e1 = mChunk.env[0][f], e2 = mChunk.env[1][f];
-    const dsp::Stereo own = 10.0 * (dsp::LogNormal(dsp::Stereo(e1, e2)) * kInvLn10);
-    if (set.linked) {
-      mChunk.level[0][f] = mChunk.level[1][f] = 10.0 * (dsp::LogNormal(std::max(e1, e2)) * kInvLn10) + offset;
-    } else {
-      mChunk.level[0][f] = own[0] + offset;
-      mChunk.level[1][f] = own[1] + offset;
+  if (set.linked) {
+    for (int f = 0; f < n; f += 2) {
+      const int g = std::min(f + 1, n - 1);
+      const Stereo& e1 = mChunk.env[f];
+      const Stereo& e2 = mChunk.env[g];
+      const Stereo louder(std::max(e1[0], e1[1]), std::max(e2[0], e2[1]));
+      const Stereo level = 10.0 * (dsp::LogNormal(louder) * kInvLn10) + offset;
+      mChunk.level[f] = level[0];
+      mChunk.level[g] = level[1];
     }
-    mChunk.inputReading[0][f] = own[0] + offset - 4.0;
-    mChunk.inputReading[1][f] = own[1] + offset - 4.0;
+    if (set.needleSource != 0) return;
+  }
+  for (int f = 0; f < n; ++f) {
+    const Stereo own = 10.0 * (dsp::LogNormal(mChunk.env[f]) * kInvLn10);
+    if (!set.linked) mChunk.level[f] = own + offset;
+    mChunk.inputReading[f] = own + offset - 4.0;
   }
 }
 
 // Pass 3: threshold and slope glides, the gain computer, the rise of the reduction and the lamps.
-void Core::RunGainComputer(int n, const CallSettings& set) {
-  const double k = mK.smoothCoef, width = set.kneeWidth;
+void Core::RunGainComputer(double* const* outputs, int offset, int n, const CallSettings& set) {
+  const double k = mK.smoothCoef, width = set.kneeWidth, riseCoef = mK.grAttCoef, ledCoef = mK.ledCoef;
   Channel& l = mCh[0];
   Channel& r = mCh[1];
   const bool resting = Rests(l.thrSm, l.thrTgt, k) && Rests(r.thrSm, r.thrTgt, k) && Rests(l.slopeSm, l.slopeTgt, k) &&
                        Rests(r.slopeSm, r.slopeTgt, k);
+  const Stereo thrTarget(l.thrTgt, r.thrTgt), slopeTarget(l.slopeTgt, r.slopeTgt);
+  Stereo thr(l.thrSm, r.thrSm), slope(l.slopeSm, r.slopeSm);
+  double grL = l.gr, grR = r.gr, ledL = l.led, ledR = r.led;
+  double* lampL = outputs[4] + offset;
+  double* lampR = outputs[5] + offset;
+  double* reduction = outputs[6] + offset;
   for (int f = 0; f < n; ++f) {
     if (!resting) {
-      l.thrSm = Glide(l.thrSm, l.thrTgt, k);
-      r.thrSm = Glide(r.thrSm, r.thrTgt, k);
-      l.slopeSm = Glide(l.slopeSm, l.slopeTgt, k);
-      r.slopeSm = Glide(r.slopeSm, r.slopeTgt, k);
+      thr = Glide(thr, thrTarget, k);
+      slope = Glide(slope, slopeTarget, k);
     }
-    const double lvl1 = mChunk.level[0][f], lvl2 = mChunk.level[1][f];
-    double gr1 = GainReduction(lvl1 - l.thrSm, l.slopeSm, width);
-    double gr2 = (lvl2 == lvl1 && r.thrSm == l.thrSm && r.slopeSm == l.slopeSm)
+    const double lvl1 = mChunk.level[f][0], lvl2 = mChunk.level[f][1];
+    double gr1 = GainReduction(lvl1 - thr[0], slope[0], width);
+    double gr2 = (lvl2 == lvl1 && thr[1] == thr[0] && slope[1] == slope[0])
                      ? gr1
-                     : GainReduction(lvl2 - r.thrSm, r.slopeSm, width);
-    if (gr1 > l.gr) gr1 = l.gr + mK.grAttCoef * (gr1 - l.gr);
-    l.gr = gr1;
-    if (gr2 > r.gr) gr2 = r.gr + mK.grAttCoef * (gr2 - r.gr);
-    r.gr = gr2;
-    mChunk.gr[0][f] = gr1;
-    mChunk.gr[1][f] = gr2;
+                     : GainReduction(lvl2 - thr[1], slope[1], width);
+    if (gr1 > grL) gr1 = grL + riseCoef * (gr1 - grL);
+    grL = gr1;
+    if (gr2 > grR) gr2 = grR + riseCoef * (gr2 - grR);
+    grR = gr2;
+    mChunk.gr[f] = Stereo(gr1, gr2);
+    reduction[f] = std::max(gr2, gr1);
     // The lamps light while the detector is above the threshold, before the knee.
-    l.led = Flushed(l.led + mK.ledCoef * ((l.thrSm < lvl1 ? 1.0 : 0.0) - l.led));
-    r.led = Flushed(r.led + mK.ledCoef * ((lvl2 > r.thrSm ? 1.0 : 0.0) - r.led));
-    mChunk.led[0][f] = l.led;
-    mChunk.led[1][f] = r.led;
+    ledL = Flushed(ledL + ledCoef * ((thr[0] < lvl1 ? 1.0 : 0.0) - ledL));
+    ledR = Flushed(ledR + ledCoef * ((lvl2 > thr[1] ? 1.0 : 0.0) - ledR));
+    lampL[f] = ledL;
+    lampR[f] = ledR;
   }
+  l.thrSm = thr[0], r.thrSm = thr[1], l.slopeSm = slope[0], r.slopeSm = slope[1];
+  l.gr = grL, r.gr = grR, l.led = ledL, r.led = ledR;
 }
 
-// Pass 4: VCA, noise, output stage, decode, bypass, monitor matrix, trim, lamps and needles.
+// Pass 4: VCA, noise, output stage, decode, bypass, monitor matrix and trim.
 void Core::RunBackEnd(const double* in1, const double* in2, double* const* outputs, int offset, int n,
                       const CallSettings& set) {
   const Params& p = params;
-  const double k = mK.smoothCoef, dt = set.period, amp = set.noiseAmp;
-  const double mixTarget[2] = {p.mixL * 0.01, (set.linked ? p.mixL : p.mixR) * 0.01};
-  bool resting = Rests(mOutTrimSm, mOutTrimTgt, k) && RestsFlushed(mActiveSm, p.active, k);
-  for (int i = 0; i < 2; ++i)
-    resting = resting && Rests(mCh[i].outGainSm, mCh[i].outGainTgt, k) && RestsFlushed(mCh[i].mixSm, mixTarget[i], k);
-  for (int w = 0; w < 4; ++w) resting = resting && RestsFlushed(mMon[w], set.monitorTarget[w], k);
+  const double k = mK.smoothCoef, amp = set.noiseAmp, clipAmp = mK.clipAmp;
+  Channel& l = mCh[0];
+  Channel& r = mCh[1];
+  const Stereo mixTarget(p.mixL * 0.01, (set.linked ? p.mixL : p.mixR) * 0.01);
+  const Stereo outGainTarget(l.outGainTgt, r.outGainTgt);
+  // The monitor weights as two columns: what each output takes from channel 1 and from channel 2.
+  const Stereo fromFirstTarget(set.monitorTarget[0], set.monitorTarget[2]);
+  const Stereo fromSecondTarget(set.monitorTarget[1], set.monitorTarget[3]);
+  const bool resting = Rests(mOutTrimSm, mOutTrimTgt, k) && RestsFlushed(mActiveSm, p.active, k) &&
+                       Rests(l.outGainSm, l.outGainTgt, k) && RestsFlushed(l.mixSm, mixTarget[0], k) &&
+                       Rests(r.outGainSm, r.outGainTgt, k) && RestsFlushed(r.mixSm, mixTarget[1], k) &&
+                       RestsFlushed(mMon[0], fromFirstTarget[0], k) && RestsFlushed(mMon[1], fromSecondTarget[0], k) &&
+                       RestsFlushed(mMon[2], fromFirstTarget[1], k) && RestsFlushed(mMon[3], fromSecondTarget[1], k);
+  const Stereo thd2(p.thd2), thd3(p.thd3), refAmp(mK.refAmp), inverseRefAmp(set.inverseRefAmp), dcPole(mK.outDcPole);
+  Stereo outGain(l.outGainSm, r.outGainSm), mix(l.mixSm, r.mixSm);
+  Stereo dcX1(l.outDcX1, r.outDcX1), dcY1(l.outDcY1, r.outDcY1);
+  Stereo fromFirst(mMon[0], mMon[2]), fromSecond(mMon[1], mMon[3]);
+  double outTrim = mOutTrimSm, active = mActiveSm;
+  std::uint32_t seed = mNoiseSeed;
+  double* out1 = outputs[0] + offset;
+  double* out2 = outputs[1] + offset;
   for (int f = 0; f < n; ++f) {
-    const double gr[2] = {mChunk.gr[0][f], mChunk.gr[1][f]};
-    const dsp::Stereo gains = dsp::ExpFinite(dsp::Stereo(-gr[0], -gr[1]) * kDbToNepers);
-    const std::uint32_t r1 = LcgStep(mNoiseSeed), r2 = LcgStep(r1);
-    mNoiseSeed = r2;
-    const double nz[2] = {amp * (static_cast<double>(r1 >> 8) * 1.1920928955078125e-07) - amp,
-                          amp * (static_cast<double>(r2 >> 8) * 1.1920928955078125e-07) - amp};
-    double z[2];
-    for (int i = 0; i < 2; ++i) {
-      Channel& ch = mCh[i];
-      if (!resting) {
-        ch.outGainSm = Glide(ch.outGainSm, ch.outGainTgt, k);
-        ch.mixSm = Flushed(Glide(ch.mixSm, mixTarget[i], k));
-      }
-      // The VCA's distortion is scaled to the reference level and grows with the reduction.
-      const double c = mChunk.c[i][f];
-      const double u = c * set.inverseRefAmp;
-      const double vca = (c + mK.refAmp * (1.0 + 0.05 * gr[i]) * (p.thd2 * u * u + p.thd3 * u * u * u)) * gains[i];
-      double o = (c * (1.0 - ch.mixSm) + vca * ch.mixSm) * ch.outGainSm * kOutputGain + nz[i];
-      o = SoftClip(o, mK.clipAmp);
-      z[i] = Flushed(o - ch.outDcX1 + mK.outDcPole * ch.outDcY1);
-      ch.outDcX1 = o;
-      ch.outDcY1 = z[i];
-    }
     if (!resting) {
-      mOutTrimSm = Glide(mOutTrimSm, mOutTrimTgt, k);
-      mActiveSm = Flushed(Glide(mActiveSm, p.active, k));
+      outGain = Glide(outGain, outGainTarget, k);
+      mix = Flushed(Glide(mix, mixTarget, k));
+      outTrim = Glide(outTrim, mOutTrimTgt, k);
+      active = Flushed(Glide(active, p.active, k));
+      fromFirst = Flushed(Glide(fromFirst, fromFirstTarget, k));
+      fromSecond = Flushed(Glide(fromSecond, fromSecondTarget, k));
     }
+    const Stereo gr = mChunk.gr[f];
+    const Stereo gain = dsp::ExpFinite(-gr * kDbToNepers);
+    const std::uint32_t r1 = LcgStep(seed), r2 = LcgStep(r1);
+    seed = r2;
+    const Stereo noise =
+        amp * (Stereo(static_cast<double>(r1 >> 8), static_cast<double>(r2 >> 8)) * 1.1920928955078125e-07) - amp;
+
+    // The VCA's distortion is scaled to the reference level and grows with the reduction.
+    const Stereo c = mChunk.c[f];
+    const Stereo u = c * inverseRefAmp;
+    const Stereo vca = (c + refAmp * (1.0 + 0.05 * gr) * (thd2 * u * u + thd3 * u * u * u)) * gain;
+    const Stereo o = SoftClip((c * (1.0 - mix) + vca * mix) * outGain * kOutputGain + noise, clipAmp);
+    const Stereo z = Flushed(o - dcX1 + dcPole * dcY1);
+    dcX1 = o, dcY1 = z;
+    mChunk.out[f] = z;
 
     // Decode, bypass crossfade to the untrimmed input, monitor matrix and output trim.
-    const double x1 = in1[f], x2 = in2[f];
-    const double p1 = set.midSide ? z[0] + z[1] : z[0];
-    const double p2 = set.midSide ? z[0] - z[1] : z[1];
-    const double q1 = x1 + mActiveSm * (p1 - x1), q2 = x2 + mActiveSm * (p2 - x2);
-    if (!resting) {
-      for (int w = 0; w < 4; ++w) mMon[w] = Flushed(Glide(mMon[w], set.monitorTarget[w], k));
-    }
-    const double trim = 1.0 + mActiveSm * (mOutTrimSm - 1.0);
-    const double out0 = (mMon[0] * q1 + mMon[1] * q2) * trim;
-    const double out1 = (mMon[2] * q1 + mMon[3] * q2) * trim;
-    mOutClipHold = std::max(std::fabs(out0), std::fabs(out1)) > 1.0 ? mK.clipHoldLen : std::max(mOutClipHold - 1.0, 0.0);
-
-    // Needles: output mean squares, readings, the movement with its end stops.
-    for (int i = 0; i < 2; ++i) {
-      Channel& ch = mCh[i];
-      ch.outMs = std::max(ch.outMs + mK.relCoef * (z[i] * z[i] - ch.outMs), kEnvelopeFloor);
-      const double reading = set.needleSource == 2   ? -gr[i]
-                             : set.needleSource == 1 ? 10.0 * dsp::Log10(ch.outMs) + mK.levelOffset - 4.0
-                                                     : mChunk.inputReading[i][f];
-      const double y = std::clamp(reading / 60.0 + 2.0 / 3.0, -0.05, 1.1);
-      // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped.
-      const double omega = y > ch.needlePos ? 43.982297150257104 : 19.477874452256717;
-      const double zeta = y > ch.needlePos ? 1.15 : 0.625;
-      ch.needleVel = Flushed(ch.needleVel + dt * ((y - ch.needlePos) * omega * omega - 2.0 * zeta * omega * ch.needleVel));
-      ch.needlePos = ch.needlePos + dt * ch.needleVel;
-      if (ch.needlePos < -0.03) {
-        ch.needlePos = -0.03;
-        ch.needleVel = -0.25 * ch.needleVel;
-      } else if (ch.needlePos > 1.04) {
-        ch.needlePos = 1.04;
-        ch.needleVel = -0.25 * ch.needleVel;
-      }
-    }
-
-    const int at = offset + f;
-    outputs[0][at] = out0;
-    outputs[1][at] = out1;
-    outputs[2][at] = mCh[0].needlePos;
-    outputs[3][at] = mCh[1].needlePos;
-    outputs[4][at] = mChunk.led[0][f];
-    outputs[5][at] = mChunk.led[1][f];
-    outputs[6][at] = std::max(gr[1], gr[0]);
-    outputs[7][at] = mChunk.inClip[f];
-    outputs[8][at] = mOutClipHold > 0.0 ? 1.0 : 0.0;
+    const Stereo x(in1[f], in2[f]);
+    const Stereo decoded = set.midSide ? Stereo(z[0] + z[1], z[0] - z[1]) : z;
+    const Stereo q = x + active * (decoded - x);
+    const double trim = 1.0 + active * (outTrim - 1.0);
+    const Stereo out = (fromFirst * q[0] + fromSecond * q[1]) * trim;
+    out1[f] = out[0];
+    out2[f] = out[1];
+    mChunk.outPeak[f] = std::max(std::fabs(out[0]), std::fabs(out[1]));
   }
+  l.outGainSm = outGain[0], r.outGainSm = outGain[1], l.mixSm = mix[0], r.mixSm = mix[1];
+  l.outDcX1 = dcX1[0], r.outDcX1 = dcX1[1], l.outDcY1 = dcY1[0], r.outDcY1 = dcY1[1];
+  mMon[0] = fromFirst[0], mMon[1] = fromSecond[0], mMon[2] = fromFirst[1], mMon[3] = fromSecond[1];
+  mOutTrimSm = outTrim, mActiveSm = active, mNoiseSeed = seed;
+}
+
+// Pass 5: clip lamps, output mean squares, needle readings and the needles' movement with
+// their end stops.
+void Core::RunMeters(double* const* outputs, int offset, int n, const CallSettings& set) {
+  Channel& l = mCh[0];
+  Channel& r = mCh[1];
+  const double dt = set.period, holdLength = mK.clipHoldLen;
+  const Stereo release(mK.relCoef);
+  // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped.
+  constexpr double kRiseOmega = 43.982297150257104, kFallOmega = 19.477874452256717;
+  constexpr double kRiseDamping = 2.0 * 1.15 * kRiseOmega, kFallDamping = 2.0 * 0.625 * kFallOmega;
+  Stereo outMs(l.outMs, r.outMs), pos(l.needlePos, r.needlePos), vel(l.needleVel, r.needleVel);
+  double clipHold = mOutClipHold;
+  double* needleL = outputs[2] + offset;
+  double* needleR = outputs[3] + offset;
+  double* inClipLamp = outputs[7] + offset;
+  double* outClipLamp = outputs[8] + offset;
+  for (int f = 0; f < n; ++f) {
+    inClipLamp[f] = mChunk.inClip[f];
+    clipHold = mChunk.outPeak[f] > 1.0 ? holdLength : std::max(clipHold - 1.0, 0.0);
+    outClipLamp[f] = clipHold > 0.0 ? 1.0 : 0.0;
+    const Stereo z = mChunk.out[f];
+    outMs = dsp::Max(kEnvelopeFloor, outMs + release * (z * z - outMs));
+    const Stereo reading =
+        set.needleSource == 2   ? -mChunk.gr[f]
+        : set.needleSource == 1 ? Stereo(10.0 * dsp::Log10(outMs[0]) + mK.levelOffset - 4.0,
+                                         10.0 * dsp::Log10(outMs[1]) + mK.levelOffset - 4.0)
+                                : mChunk.inputReading[f];
+    const Stereo y = dsp::Min(1.1, dsp::Max(-0.05, reading / 60.0 + 2.0 / 3.0));
+    const Stereo omega = dsp::SelectGreater(y, pos, kRiseOmega, kFallOmega);
+    const Stereo damping = dsp::SelectGreater(y, pos, kRiseDamping, kFallDamping);
+    vel = Flushed(vel + dt * ((y - pos) * omega * omega - damping * vel));
+    pos = pos + dt * vel;
+    const Stereo bounced = -0.25 * vel;
+    vel = dsp::SelectGreater(-0.03, pos, bounced, dsp::SelectGreater(pos, 1.04, bounced, vel));
+    pos = dsp::SelectGreater(-0.03, pos, -0.03, dsp::SelectGreater(pos, 1.04, 1.04, pos));
+    needleL[f] = pos[0];
+    needleR[f] = pos[1];
+  }
+  l.outMs = outMs[0], r.outMs = outMs[1], l.needlePos = pos[0], r.needlePos = pos[1];
+  l.needleVel = vel[0], r.needleVel = vel[1], mOutClipHold = clipHold;
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
@@ -378,8 +427,9 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     const double* in2 = inputs[1] + offset;
     RunFrontEnd(in1, in2, n, set);
     RunLevels(n, set);
-    RunGainComputer(n, set);
+    RunGainComputer(outputs, offset, n, set);
     RunBackEnd(in1, in2, outputs, offset, n, set);
+    RunMeters(outputs, offset, n, set);
   }
 }
 

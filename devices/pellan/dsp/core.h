@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "devices/pellan/dsp/params.h"
+#include "framework/dsp/stereo.h"
 
 namespace qm::pellan {
 
@@ -58,14 +59,16 @@ class Core {
   static constexpr int kChunk = 64;
   void RunFrontEnd(const double* in1, const double* in2, int n, const CallSettings& set);
   void RunLevels(int n, const CallSettings& set);
-  void RunGainComputer(int n, const CallSettings& set);
+  void RunGainComputer(double* const* outputs, int offset, int n, const CallSettings& set);
   void RunBackEnd(const double* in1, const double* in2, double* const* outputs, int offset, int n,
                   const CallSettings& set);
+  void RunMeters(double* const* outputs, int offset, int n, const CallSettings& set);
 
-  // What one pass leaves for the next, frame by frame over a chunk.
+  // What one pass leaves for the next, frame by frame over a chunk; the two channels are the two
+  // lanes of each value.
   struct Chunk {
-    double c[2][kChunk], env[2][kChunk], level[2][kChunk], inputReading[2][kChunk];
-    double gr[2][kChunk], led[2][kChunk], inClip[kChunk];
+    dsp::Stereo c[kChunk], env[kChunk], level[kChunk], inputReading[kChunk], gr[kChunk], out[kChunk];
+    double inClip[kChunk], outPeak[kChunk];
   };
 
   Channel mCh[2]{};

@@ -98,6 +98,36 @@ TEST(PellanCore, KneeAndCeilingOfTheGainComputer) {
   EXPECT_EQ(run.out[4].back() > 0.99, true);  // the threshold lamp is lit
 }
 
+// The core works through each block in short chunks and pairs of frames; how the host splits the
+// signal into blocks must not change a single output value.
+TEST(PellanCore, OutputDoesNotDependOnTheBlockLengths) {
+  struct Case {
+    double cmode, metersel, noiseamt;
+  };
+  const Case cases[] = {{0, 2, 0}, {0, 0, 60}, {1, 1, 0}, {2, 0, 40}};
+  std::vector<double> l = Sine(300, -2, 9000), r = Sine(1100, -14, 9000);
+  const std::vector<int> pattern = {1, 7, 63, 65, 2, 129, 333, 1024, 3};
+  for (const Case& c : cases) {
+    Core whole, split;
+    for (Core* core : {&whole, &split}) {
+      core->Init();
+      core->params.cmode = c.cmode, core->params.metersel = c.metersel, core->params.noiseamt = c.noiseamt;
+      core->params.thrL = core->params.thrR = -20.0;
+    }
+    const Outputs expected = Process(whole, l, r);
+    Outputs run(static_cast<int>(l.size()));
+    for (int offset = 0, i = 0; offset < static_cast<int>(l.size()); ++i) {
+      const int n = std::min(pattern[i % pattern.size()], static_cast<int>(l.size()) - offset);
+      const double* ins[2] = {l.data() + offset, r.data() + offset};
+      double* outs[Core::kNumOutputs];
+      for (int o = 0; o < Core::kNumOutputs; ++o) outs[o] = run.out[o].data() + offset;
+      split.Perform(ins, outs, n, kRate);
+      offset += n;
+    }
+    for (int o = 0; o < Core::kNumOutputs; ++o) ASSERT_EQ(run.out[o], expected.out[o]) << "output " << o;
+  }
+}
+
 TEST(PellanCore, BypassAndMonitorMatrix) {
   Core core;
   core.Init();
