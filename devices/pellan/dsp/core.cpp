@@ -377,7 +377,7 @@ void Core::RunMeters(double* const* outputs, int offset, int n, const CallSettin
   Channel& r = mCh[1];
   const double dt = set.period, holdLength = mK.clipHoldLen;
   const Stereo release(mK.relCoef);
-  // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped.
+  // Rising: 7 Hz, over-damped; falling: 3.1 Hz, under-damped. The damping terms are 2 zeta omega.
   constexpr double kRiseOmega = 43.982297150257104, kFallOmega = 19.477874452256717;
   constexpr double kRiseDamping = 2.0 * 1.15 * kRiseOmega, kFallDamping = 2.0 * 0.625 * kFallOmega;
   Stereo outMs(l.outMs, r.outMs), pos(l.needlePos, r.needlePos), vel(l.needleVel, r.needleVel);
@@ -402,6 +402,7 @@ void Core::RunMeters(double* const* outputs, int offset, int n, const CallSettin
     const Stereo damping = dsp::SelectGreater(y, pos, kRiseDamping, kFallDamping);
     vel = Flushed(vel + dt * ((y - pos) * omega * omega - damping * vel));
     pos = pos + dt * vel;
+    // At an end stop the needle comes back with a quarter of its speed.
     const Stereo bounced = -0.25 * vel;
     vel = dsp::SelectGreater(-0.03, pos, bounced, dsp::SelectGreater(pos, 1.04, bounced, vel));
     pos = dsp::SelectGreater(-0.03, pos, -0.03, dsp::SelectGreater(pos, 1.04, 1.04, pos));
