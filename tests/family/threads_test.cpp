@@ -72,6 +72,7 @@ TEST_P(FamilyThreads, AudioAutomationRestoresAndEditorAtOnce) {
         editor.reset();
       } else {
         editor = std::make_unique<OpenEditor>(*instance);
+        EXPECT_TRUE(editor->Open()) << GetParam().name << ": the editor does not open";
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
