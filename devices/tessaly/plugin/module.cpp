@@ -1,22 +1,4 @@
-// The module's one class. The plug-in is the device's own class (it orders Link first in the idle
-// pass), so the record is written here rather than through the generic device macro.
 #include "devices/tessaly/plugin/tessaly.h"
-#include "platform/vst3/factory.h"
+#include "framework/host/device_module.h"
 
-const qm::vst3::ClassRecord& qm::vst3::ModuleClass() {
-  using qm::tessaly::kDescriptor;
-  static const ClassRecord record{DeviceClassId(qm::FourCC("Qlmr"), kDescriptor.deviceCode),
-                                  qm::kMakerName,
-                                  kDescriptor.displayName,
-                                  kDescriptor.subCategory,
-                                  qm::kVersionText,
-                                  [] {
-                                    auto* plugin = new qm::tessaly::Tessaly();
-                                    if (!plugin->Started()) {
-                                      plugin->release();
-                                      return static_cast<IAudioProcessor*>(nullptr);
-                                    }
-                                    return static_cast<IAudioProcessor*>(plugin);
-                                  }};
-  return record;
-}
+QM_DEVICE_MODULE_CLASS(qm::tessaly::Tessaly, qm::tessaly::kDescriptor)
