@@ -221,7 +221,7 @@ void Core::RunInput(const double* left, const double* right, int frames, int flu
     s.reductionDb = reductionDb;
     // The feed-forward needles follow the meter branch in place of branch Y.
     s.needleReductionDb = needleFollowsMeterBranch
-                              ? Larger(reductionDb - (ownDb - detected.meterReductionDb) * f.compIn, 0.0)
+                              ? dsp::Max(reductionDb - (ownDb - detected.meterReductionDb) * f.compIn, 0.0)
                               : reductionDb;
     lamp[i] = LampLevel(reductionDb[0] > reductionDb[1] ? reductionDb[0] : reductionDb[1],
                         detected.overDb[0] > 0 || detected.overDb[1] > 0);

@@ -59,12 +59,12 @@ class Detector {
     mMeanSquare += Where(Less(mMeanSquare, power), k.kRmsAttack, k.kRms) * (power - mMeanSquare);
     const Stereo levelDb = PowerDb(mMeanSquare);
     mLevelDb += Where(Less(mLevelDb, levelDb), k.kAttack, k.kLevelRelease) * (levelDb - mLevelDb);
-    if (k.floorLevel) mLevelDb = Larger(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
+    if (k.floorLevel) mLevelDb = dsp::Max(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
     const Stereo overDb = mLevelDb - thresholdDb;
-    const Stereo targetDb = k.lateKnee <= 0 ? k.slope * Knee(overDb, k) : Larger(overDb + k.kneeHalf, 0.0);
+    const Stereo targetDb = k.lateKnee <= 0 ? k.slope * Knee(overDb, k) : dsp::Max(overDb + k.kneeHalf, 0.0);
 
     // Release: the slow branches recover more slowly the deeper the last reduction.
-    const Stereo r = 1.0 / (1.0 + k.releaseDepth * Larger(mReductionPrevDb, 0.0));
+    const Stereo r = 1.0 / (1.0 + k.releaseDepth * dsp::Max(mReductionPrevDb, 0.0));
     mRelFast *= k.keepFast;
     mRelX *= 1.0 - k.kRelX * r;
     mRelY *= 1.0 - k.kRelY * r;
@@ -99,9 +99,9 @@ class Detector {
     if (k.lateKneeOld > 0) currentDb = k.slope * Knee(currentDb - k.kneeHalf, k);
     const Stereo driveDb = inDb - currentDb;
     mLevelDb += Where(Less(mLevelDb, driveDb), k.kOldAttack, k.kOldRelease) * (driveDb - mLevelDb);
-    mLevelDb = Larger(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
+    mLevelDb = dsp::Max(mLevelDb, thresholdDb - k.kneeHalf - k.levelFloorDb);
     const Stereo overDb = mLevelDb - thresholdDb;
-    const Stereo targetDb = k.lateKneeOld <= 0 ? k.slope * Knee(overDb, k) : Larger(overDb + k.kneeHalf, 0.0);
+    const Stereo targetDb = k.lateKneeOld <= 0 ? k.slope * Knee(overDb, k) : dsp::Max(overDb + k.kneeHalf, 0.0);
     mRelX *= k.keepX;
     mRelY *= k.keepY;
     Stereo reductionDb = k.wXF * mRelX + k.wY * mRelY;

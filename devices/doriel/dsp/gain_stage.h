@@ -24,7 +24,7 @@ inline Stereo GainCell(Stereo x, Stereo reductionDb, const GainCellSettings& s) 
   const Stereo gain(dsp::DbToGain(db[0] + 20.0), dsp::DbToGain(db[1] + 20.0));
   const Stereo v = 0.1 * x;
   const Stereo v2 = v * v;
-  return gain * (v + s.h2Amount * v2 - s.cubicPerDb * Smaller(reductionDb, 16.0) * (v2 * v));
+  return gain * (v + s.h2Amount * v2 - s.cubicPerDb * dsp::Min(reductionDb, 16.0) * (v2 * v));
 }
 
 // Wet only (0), crossfade (1) or parallel (2).

@@ -14,10 +14,6 @@ inline LaneMask Less(Stereo a, Stereo b) { return a.v < b.v; }
 inline LaneMask LessEqual(Stereo a, Stereo b) { return a.v <= b.v; }
 // Lane by lane: `a` where the mask is set, else `b`.
 inline Stereo Where(LaneMask mask, Stereo a, Stereo b) { return Stereo(mask ? a.v : b.v); }
-// The larger and the smaller of two values in each lane, as dsp::Max and dsp::Min take them
-// (the second where the first is not larger, or smaller), without leaving the vector unit.
-inline Stereo Larger(Stereo a, Stereo b) { return Where(b.v < a.v, a, b); }
-inline Stereo Smaller(Stereo a, Stereo b) { return Where(a.v < b.v, a, b); }
 // The other channel's value in each lane.
 inline Stereo Swapped(Stereo x) { return Stereo(x.v[1], x.v[0]); }
 // Magnitudes below `floor` to 0 in each lane.

@@ -17,11 +17,11 @@ class StereoLink {
   // `reductionDb` holds the two detectors' reductions; `tiltGain` is (1 + tilt / 10, 1 - tilt / 10).
   // Returns the linked reductions; `own` receives the clamped reductions of the channels alone.
   Stereo Process(Stereo reductionDb, double link, Stereo tiltGain, int shape, const LinkShapeShares& k, Stereo& own) {
-    own = Smaller(Larger(reductionDb, 0.0), kMaxReductionDb);
+    own = dsp::Clamp(reductionDb, 0.0, kMaxReductionDb);
     mLowPass += k.lowPass * (own - mLowPass);
     mHighPass += k.highPass * (own - mHighPass);
     mBandPass += k.bandPass * (own - mBandPass);
-    const Stereo linked = tiltGain * Larger(link * CrossFeed(Swapped(own), shape), own);
+    const Stereo linked = tiltGain * dsp::Max(link * CrossFeed(Swapped(own), shape), own);
     mExtraDb = linked - own;
     return linked;
   }
