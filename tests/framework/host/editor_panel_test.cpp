@@ -8,27 +8,14 @@
 #include "framework/controls/fold_button.h"
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
+#include "tests/framework/host/editor_test_host.h"
 #include "tests/framework/host/paneldevice/panel_device.h"
-#include "tests/platform/graphics/test_display.h"
 
 namespace qm {
 namespace {
 
 using namespace vst3;
-
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID id, ParamValue) override {
-    if (log.empty() || log.back() != "value " + std::to_string(id)) log.push_back("value " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::vector<std::string> log;
-};
+using test::EditLog;
 
 struct Frame final : IPlugFrame {
   tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }

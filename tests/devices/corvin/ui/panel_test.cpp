@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,109 +13,19 @@
 #include "framework/host/editor_panel.h"
 #include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
-#include "platform/graphics/editor_view.h"
-#include "platform/graphics/png_writer.h"
-#include "tests/platform/graphics/test_display.h"
+#include "tests/framework/host/editor_test_host.h"
 
 namespace qm::corvin {
 namespace {
 
 using namespace vst3;
 
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID id, ParamValue) override {
-    if (log.empty() || log.back() != "value " + std::to_string(id)) log.push_back("value " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::vector<std::string> log;
-};
-
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
-};
-
-class CorvinPanel : public ::testing::Test {
+class CorvinPanel : public test::PanelInWindow<Corvin> {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(1820, 423);
-    plugin = new Corvin(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
-    view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(Open(1820, 423, new Corvin(kDescriptor, kParams, kDspParams), QM_SHOT_DIR));
   }
-  void TearDown() override {
-    if (view) {
-      view->removed();
-      view->release();
-    }
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-
-  IGraphics& G() { return *view->Graphics(); }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  const std::vector<JsuiControl*>& Group(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)]; }
-  static std::string Eval(JsuiControl* c, const char* js) {
-    std::string r;
-    c->Heap().EvalToString(js, r);
-    return r;
-  }
-  void Idle(int passes = 1) {
-    for (int i = 0; i < passes; ++i) plugin->OnIdle();
-  }
-  void SetFromHost(int index, double value) {
-    plugin->GetParam(index)->Set(value);
-    Idle();
-  }
-  void Click(float x, float y, IMouseMod mod = {.L = true}) {
-    G().OnMouseDown(x, y, mod, mClock += 1.0);
-    G().OnMouseUp(x, y, {});
-    Idle();
-  }
-  void Drag(float x, float y0, float y1, IMouseMod mod = {.L = true}) {
-    G().OnMouseDown(x, y0, mod, mClock += 1.0);
-    for (int step = 1; step <= 8; ++step) G().OnMouseMove(x, y0 + (y1 - y0) * step / 8.f, mod, mClock += 0.02);
-    G().OnMouseUp(x, y1, {});
-    Idle();
-  }
-  double Value(int index) { return plugin->GetParam(index)->Value(); }
-  // Draws the whole editor and saves it under the build folder.
-  void Shot(const char* name) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    view->Window()->WithContext([&] {
-      G().InvalidateAll();
-      G().DrawFrame();
-      pixels = G().ReadFrame(w, h);
-    });
-    std::filesystem::create_directories(QM_SHOT_DIR);
-    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
-    for (const auto& list : Editor().Groups().mJsuiByUi)
-      for (JsuiControl* c : list) EXPECT_EQ(c->LastError(), "") << name;
-  }
-
-  std::unique_ptr<test::ParentWindow> parent;
-  Corvin* plugin = nullptr;
-  EditorView* view = nullptr;
-  EditLog edits;
-  Frame frame;
-  double mClock = 10.0;
 };
 
 TEST_F(CorvinPanel, TheLayoutBuildsEachGroupOnceAndFoldsWhileLinked) {

@@ -17,7 +17,7 @@
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
 #include "platform/graphics/png_writer.h"
-#include "tests/platform/graphics/test_display.h"
+#include "tests/framework/host/editor_test_host.h"
 
 extern char** environ;
 
@@ -25,6 +25,8 @@ namespace qm::doriel {
 namespace {
 
 using namespace vst3;
+using test::EditLog;
+using test::Frame;
 
 // The real pointer is the X server's: other tests moving it on a shared screen would spoil the
 // gestures, so this test runs on an X server of its own.
@@ -33,27 +35,6 @@ const bool kOwnServer = (unsetenv("DISPLAY"), true);
 constexpr int kUiFront = 0, kUiMeterL = 1, kUiMeterR = 2, kUiThreshold = 3, kUiLamp = 4, kUiAttack = 5,
               kUiRatio = 6, kUiVarRelease = 8, kUiKnee = 9, kUiThrust = 10, kUiLinkShape = 13,
               kUiStereoMode = 14, kUiMakeup = 19, kUiCompIn = 16, kUiBlend = 20, kUiMix = 21, kUiTilt = 24, kUiCal = 28;
-
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID id, ParamValue) override {
-    if (log.empty() || log.back() != "value " + std::to_string(id)) log.push_back("value " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::vector<std::string> log;
-};
-
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
-};
 
 class DorielEditor : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@
 #include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
 #include "platform/graphics/png_writer.h"
-#include "tests/platform/graphics/test_display.h"
+#include "tests/framework/host/editor_test_host.h"
 
 extern char** environ;
 
@@ -26,6 +26,8 @@ namespace qm::pellan {
 namespace {
 
 using namespace vst3;
+using test::EditLog;
+using test::Frame;
 
 // The real pointer is the X server's: other tests moving it on a shared screen would spoil the
 // gestures, so this test runs on an X server of its own.
@@ -62,28 +64,6 @@ TEST(PellanLayout, SlicesTileBothRowsAndEveryControlHasItsOwnUi) {
   EXPECT_EQ(0, *uis.begin());
   EXPECT_EQ(26, *uis.rbegin());
 }
-
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID id, ParamValue) override {
-    if (log.empty() || log.back() != "value " + std::to_string(id))
-      log.push_back("value " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  Log log;
-};
-
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
-};
 
 class PellanEditor : public ::testing::Test {
  protected:

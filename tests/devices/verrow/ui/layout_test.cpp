@@ -12,19 +12,13 @@
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
 #include "platform/graphics/png_writer.h"
-#include "tests/platform/graphics/test_display.h"
+#include "tests/framework/host/editor_test_host.h"
 
 namespace qm::verrow {
 namespace {
 
 using namespace vst3;
-
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
-};
+using test::Frame;
 
 constexpr int kUiPeIn = 2, kUiMeIn = 3, kUiValve = 11, kUiLfBoost = 19, kUiLfFrequency = 20, kUiInputGain = 21;
 
