@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -19,28 +20,10 @@ using namespace vst3;
 constexpr int kNumParams = 28;
 constexpr ParamID kRatio = 11, kInput = 15, kInputR = 25, kSliceView = 26, kSliceLink = 27;
 
-class CorvinBundle : public ::testing::Test {
+class CorvinBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_CORVIN_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  CorvinBundle() : BundleTest(QM_CORVIN_BUNDLE) {}
 };
-
-// The level of a steady sine as the peak it would have, in dB.
-double SineLevelDb(const std::vector<double>& x, size_t from) {
-  double sum = 0.0;
-  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
-  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
-}
 
 TEST_F(CorvinBundle, OneDynamicsClassNamedCorvin) {
   const PClassInfo2 info = module->ClassInfo();

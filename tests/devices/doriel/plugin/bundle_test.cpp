@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -24,20 +25,9 @@ constexpr int kNumParams = 25;
 constexpr ParamID kAnalog = 3, kCalibration = 4, kMix = 7, kRatio = 20, kVariableRelease = 18, kThreshold = 22,
                   kMidLevel = 24;
 
-class DorielBundle : public ::testing::Test {
+class DorielBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_DORIEL_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  DorielBundle() : BundleTest(QM_DORIEL_BUNDLE) {}
 };
 
 double PeakDb(const std::vector<double>& x, size_t from) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -21,20 +22,9 @@ constexpr int kNumParams = 20;
 constexpr ParamID kSlope = 2, kPeakReduction = 5, kGain = 6, kStereo = 7, kLinkLR = 10, kLinkMS = 11, kGainB = 12,
                   kScHpf = 19;
 
-class LumiskBundle : public ::testing::Test {
+class LumiskBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_LUMISK_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  LumiskBundle() : BundleTest(QM_LUMISK_BUNDLE) {}
 };
 
 std::vector<double> Sine(double amplitude, size_t frames) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -38,20 +39,9 @@ const std::string kDumpPath = [] {
   return path;
 }();
 
-class PellanBundle : public ::testing::Test {
+class PellanBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_PELLAN_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  PellanBundle() : BundleTest(QM_PELLAN_BUNDLE) {}
 };
 
 std::vector<double> Sine(double amplitude, size_t frames, double rate = 48000.0) {

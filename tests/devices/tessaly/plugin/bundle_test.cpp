@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -21,19 +22,9 @@ constexpr int kNumParams = 53;
 constexpr ParamID kThresh = 0, kRatio = 7, kScHpf = 10, kScFreq = 11, kScLpf = 13, kTwin = 21,
                   kMode = 42, kHq = 49, kLink = 51;
 
-class TessalyBundle : public ::testing::Test {
+class TessalyBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_TESSALY_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
+  TessalyBundle() : BundleTest(QM_TESSALY_BUNDLE) {}
   // The idle timer: the host's run loop on Linux, the thread's message loop on Windows.
   static void Idle(Instance& instance) {
     instance.Context().FireTimers();
@@ -45,15 +36,7 @@ class TessalyBundle : public ::testing::Test {
     instance.ProcessSignal(silence, silence, l, r, 64);
     Idle(instance);
   }
-  std::unique_ptr<Module> module;
 };
-
-// The level of a steady sine as the peak it would have, in dB.
-double SineLevelDb(const std::vector<double>& x, size_t from) {
-  double sum = 0.0;
-  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
-  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
-}
 
 TEST_F(TessalyBundle, OneDynamicsClass) {
   const PClassInfo2 info = module->ClassInfo();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -21,20 +22,9 @@ constexpr ParamID kInputGain = 0, kLfFrequency = 1, kLfBoost = 2, kHfBoost = 6, 
                   kPeIn = 19;
 constexpr double kRate = 48000.0;
 
-class VerrowBundle : public ::testing::Test {
+class VerrowBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_VERROW_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make() {
-    std::string error;
-    auto instance = Instance::Create(*module, {kRate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  VerrowBundle() : BundleTest(QM_VERROW_BUNDLE) {}
 };
 
 std::vector<double> Sine(double db, double hz, size_t frames) {
@@ -46,10 +36,7 @@ std::vector<double> Sine(double db, double hz, size_t frames) {
 
 // The level of a steady sine over its last second, as the peak it would have, in dB.
 double SineLevelDb(const std::vector<double>& x) {
-  const size_t from = x.size() - static_cast<size_t>(kRate);
-  double sum = 0.0;
-  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
-  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
+  return testhost::SineLevelDb(x, x.size() - static_cast<size_t>(kRate));
 }
 
 TEST_F(VerrowBundle, OneEqualiserClassNamedVerrow) {
