@@ -174,14 +174,22 @@ double AudioCost(const testhost::Module& module, const std::string& device, Scen
 
 // ---- Runtime
 
+#ifdef _WIN32
+void CALLBACK EmptyTimer(HWND, UINT, UINT_PTR, DWORD) {}
+#endif
+
 // Idle passes of an instance with nothing changed, mean milliseconds per pass. Linux hosts fire
-// the run loop's timers; on Windows the module's thread timer arrives through the message loop.
+// the run loop's timers; on Windows the module's thread timer arrives through the message loop,
+// whose own cost (the dispatch of an empty timer of ours) is not the pass's.
 double IdlePass(testhost::Instance& instance, int passes) {
   double total = 0.0;
   int timed = 0;
 #ifdef _WIN32
+  const UINT_PTR empty = SetTimer(nullptr, 0, 20, EmptyTimer);
+  double emptyTotal = 0.0;
+  int emptyTimed = 0;
   const auto end = Clock::now() + std::chrono::seconds(10);
-  while (timed < passes && Clock::now() < end) {
+  while ((timed < passes || emptyTimed < passes) && Clock::now() < end) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       Sleep(1);
@@ -190,8 +198,13 @@ double IdlePass(testhost::Instance& instance, int passes) {
     TranslateMessage(&message);
     const auto start = Clock::now();
     DispatchMessageA(&message);
-    if (message.message == WM_TIMER) total += Seconds(Clock::now() - start), ++timed;
+    const double seconds = Seconds(Clock::now() - start);
+    if (message.message != WM_TIMER) continue;
+    if (message.wParam == empty) emptyTotal += seconds, ++emptyTimed;
+    else total += seconds, ++timed;
   }
+  KillTimer(nullptr, empty);
+  if (emptyTimed) total -= timed * emptyTotal / emptyTimed;
 #else
   for (; timed < passes; ++timed) {
     const auto start = Clock::now();
@@ -200,7 +213,7 @@ double IdlePass(testhost::Instance& instance, int passes) {
   }
 #endif
   (void)instance;
-  return timed ? total * 1e3 / timed : kNotMeasured;
+  return timed ? std::max(0.0, total) * 1e3 / timed : kNotMeasured;
 }
 
 // Lets the start-up timers of an instance fire, about `seconds` of a host's 20 ms idle ticks.
