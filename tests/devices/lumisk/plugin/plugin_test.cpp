@@ -14,57 +14,23 @@
 
 #include "devices/lumisk/plugin/lumisk.h"
 #include "framework/host/runtime_bridge.h"
+#include "tests/framework/host/plugin_test_host.h"
 
 namespace qm::lumisk {
 namespace {
 
-constexpr double kRate = 48000.0;
-
 // The dump file is named once per process, before the first idle pass.
 const std::string kDumpPath = (std::filesystem::temp_directory_path() / "lumisk_plugin_test_dump.txt").string();
-const bool kDumpNamed = [] {
-#if defined(_WIN32)
-  return _putenv_s("QM_GENDUMP", kDumpPath.c_str()) == 0;
-#else
-  return setenv("QM_GENDUMP", kDumpPath.c_str(), 1) == 0;
-#endif
-}();
+const bool kDumpNamed = test::NameDumpFile(kDumpPath);
 
-class LumiskPlugin : public ::testing::Test {
+class LumiskPlugin : public test::PluginInProcess<Lumisk> {
  protected:
-  void SetUp() override {
-    plug = new Lumisk();
-    ASSERT_TRUE(plug->Started());
-    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
-    plug->setupProcessing(setup);
-    plug->setActive(1);
-  }
-  void TearDown() override { plug->release(); }
-
-  // Blocks of 512 frames of a 1 kHz sine on both inputs (amplitude 0: silence).
-  void Play(double amplitude, int frames) {
-    std::vector<double> l(512), r(512), outL(512), outR(512);
-    for (int start = 0; start < frames; start += 512) {
-      for (int i = 0; i < 512; ++i) l[i] = r[i] = amplitude * std::sin(2 * std::numbers::pi * 1000.0 * (start + i) / kRate);
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {outL.data(), outR.data()};
-      vst3::AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = outBus.numChannels = 2;
-      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
-      vst3::ProcessData data{};
-      data.symbolicSampleSize = vst3::kSample64;
-      data.numSamples = 512;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus, data.outputs = &outBus;
-      ASSERT_EQ(vst3::kResultOk, plug->process(data));
-    }
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(new Lumisk())); }
   void Set(int index, double value) { plug->GetParam(index)->Set(value); }
   void GenSet(const char* name, double value) {
     ASSERT_TRUE(plug->Runtime()->Heap().Eval(std::string("__genSet('") + name + "', " + std::to_string(value) + ");"));
   }
 
-  Lumisk* plug = nullptr;
 };
 
 TEST_F(LumiskPlugin, SlopesCountFromOneWhateverThePatchSent) {

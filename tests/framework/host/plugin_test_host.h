@@ -1,0 +1,66 @@
+#pragma once
+// Test support for a device's plug-in object in process: started and active at 48 kHz in blocks
+// of 512 frames, played as the host plays it, and the idle pass's dump file named.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/vst3/interfaces.h"
+
+namespace qm::test {
+
+// Names the file the idle pass dumps the DSP parameters to; true when it took.
+inline bool NameDumpFile(const std::string& path) {
+#if defined(_WIN32)
+  return _putenv_s("QM_GENDUMP", path.c_str()) == 0;
+#else
+  return setenv("QM_GENDUMP", path.c_str(), 1) == 0;
+#endif
+}
+
+template <class Plugin>
+class PluginInProcess : public ::testing::Test {
+ protected:
+  static constexpr double kRate = 48000.0;
+
+  // Takes the plug-in the device's fixture made in its SetUp.
+  void Start(Plugin* made) {
+    plug = made;
+    ASSERT_TRUE(plug->Started());
+    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
+    plug->setupProcessing(setup);
+    plug->setActive(1);
+  }
+  void TearDown() override {
+    if (plug) plug->release();
+  }
+
+  // Blocks of 512 frames of a 1 kHz sine on both inputs (amplitude 0: silence), as the host sends
+  // them.
+  void Play(double amplitude, int frames) {
+    std::vector<double> l(512), r(512), outL(512), outR(512);
+    for (int start = 0; start < frames; start += 512) {
+      for (int i = 0; i < 512; ++i) l[i] = r[i] = amplitude * std::sin(2 * std::numbers::pi * 1000.0 * (start + i) / kRate);
+      double* in[2] = {l.data(), r.data()};
+      double* out[2] = {outL.data(), outR.data()};
+      vst3::AudioBusBuffers inBus{}, outBus{};
+      inBus.numChannels = outBus.numChannels = 2;
+      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
+      vst3::ProcessData data{};
+      data.symbolicSampleSize = vst3::kSample64;
+      data.numSamples = 512;
+      data.numInputs = data.numOutputs = 1;
+      data.inputs = &inBus, data.outputs = &outBus;
+      ASSERT_EQ(vst3::kResultOk, plug->process(data));
+    }
+  }
+
+  Plugin* plug = nullptr;
+};
+
+}  // namespace qm::test
