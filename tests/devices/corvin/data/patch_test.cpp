@@ -10,6 +10,7 @@
 
 #include "devices/corvin/plugin/corvin.h"
 #include "embedded/corvin_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::corvin {
@@ -24,40 +25,14 @@ using Log = std::vector<std::string>;
 constexpr int kUiField = 1, kUiInput = 2, kUiAttack = 3, kUiSwitchBlock = 9, kUiMix = 10, kStrip2 = 13;
 
 std::vector<FakeParam> FakeParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
+  return testing::FakeParamsOf(kParams);
 }
 
-class CorvinPatch : public ::testing::Test {
+class CorvinPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
-    played = testing::PlayPatch(embedded::corvin_patch::patch_json, FakeParams(), kDspParamNames);
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::corvin_patch::patch_json, FakeParams(), kDspParamNames));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
-
-  // Automation: the idle pass hands the patch a host value.
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
-  Log Take() { return played.host->TakeLog(); }
-  // The lines of `log` that start with `prefix`.
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-  static Log HostEdits(const Log& log) { return Only(log, "value "); }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(CorvinPatchDocument, LoadsWholeWithoutAnError) {

@@ -9,6 +9,7 @@
 
 #include "devices/doriel/plugin/doriel.h"
 #include "embedded/doriel_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::doriel {
@@ -23,10 +24,7 @@ using Log = std::vector<std::string>;
 constexpr int kUiMeterL = 1, kUiMeterR = 2, kUiThreshold = 3, kUiLamp = 4, kUiStereoMode = 14, kUiCalibration = 28;
 
 std::vector<FakeParam> FakeParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
+  return testing::FakeParamsOf(kParams);
 }
 
 int SlotOf(const char* name) {
@@ -35,33 +33,13 @@ int SlotOf(const char* name) {
   return -1;
 }
 
-class DorielPatch : public ::testing::Test {
+class DorielPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
-    played = testing::PlayPatch(embedded::doriel_patch::patch_json, FakeParams(), kDspParamNames);
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::doriel_patch::patch_json, FakeParams(), kDspParamNames));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
 
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
-  Log Take() { return played.host->TakeLog(); }
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-  static Log HostEdits(const Log& log) { return Only(log, "value "); }
   static int Count(const Log& log, const std::string& prefix) { return static_cast<int>(Only(log, prefix).size()); }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(DorielPatchDocument, LoadsWholeWithoutAnErrorAndHasItsShape) {

@@ -12,6 +12,7 @@
 #include "devices/lumisk/plugin/lumisk.h"
 #include "embedded/lumisk_patch.h"
 #include "framework/host/idle_pass.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::lumisk {
@@ -27,10 +28,7 @@ constexpr int kStrip2 = kStripUi;
 constexpr int kDspLink = 0, kDspGain = 3, kDspMode = 4;
 
 std::vector<FakeParam> FakeParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
+  return testing::FakeParamsOf(kParams);
 }
 std::vector<double> Defaults() {
   std::vector<double> values;
@@ -42,15 +40,12 @@ Log Sorted(Log log) {
   return log;
 }
 
-class LumiskPatch : public ::testing::Test {
+class LumiskPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
     testing::SetFakeClockMs(1000.0);
-    played = testing::PlayPatch(embedded::lumisk_patch::patch_json, FakeParams(), kDspParamNames);
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::lumisk_patch::patch_json, FakeParams(), kDspParamNames));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
 
   // The 1.5 s after which the patch tells both controllers the device is ready.
   void PassTheLoad() {
@@ -58,27 +53,10 @@ class LumiskPatch : public ::testing::Test {
     played.runtime->Tick();
     Take();
   }
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
   void Panel(int ui, const char* json) { played.runtime->JsuiOutlet(ui, json); }
-  Log Take() { return played.host->TakeLog(); }
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-  static Log HostEdits(const Log& log) { return Only(log, "value "); }
   static bool Has(const Log& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(LumiskPatchDocument, LoadsWholeWithoutAnError) {

@@ -8,6 +8,7 @@
 
 #include "devices/sarrow/plugin/sarrow.h"
 #include "embedded/sarrow_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::sarrow {
@@ -22,10 +23,7 @@ constexpr int kUiGain = 1, kUiHigh = 2, kUiMid = 3, kUiLow = 4, kUiHighPass = 5,
               kUiOutput = 8, kUiNoise = 9;
 
 std::vector<FakeParam> FakeParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
+  return testing::FakeParamsOf(kParams);
 }
 
 // The DSP parameter name table as the runtime reads it, null-terminated; it must outlive the runtime.
@@ -38,32 +36,11 @@ const char* const* DspNames() {
   return names.data();
 }
 
-class SarrowPatch : public ::testing::Test {
+class SarrowPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
-    played = testing::PlayPatch(embedded::sarrow_patch::patch_json, FakeParams(), DspNames());
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::sarrow_patch::patch_json, FakeParams(), DspNames()));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
-
-  // Automation: the idle pass hands the patch a host value.
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
-  Log Take() { return played.host->TakeLog(); }
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(SarrowPatchDocument, LoadsWholeWithoutAnError) {

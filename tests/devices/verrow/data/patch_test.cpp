@@ -10,6 +10,7 @@
 
 #include "devices/verrow/plugin/verrow.h"
 #include "embedded/verrow_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::verrow {
@@ -34,30 +35,11 @@ int SlotOf(const char* name) {
   return -1;
 }
 
-class VerrowPatch : public ::testing::Test {
+class VerrowPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
-    played = testing::PlayPatch(embedded::verrow_patch::patch_json, FakeParams(), kDescriptor.genParamNames);
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::verrow_patch::patch_json, FakeParams(), kDescriptor.genParamNames));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
-
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(VerrowPatchDocument, LoadsWholeWithoutAnError) {
