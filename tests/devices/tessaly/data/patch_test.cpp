@@ -10,6 +10,7 @@
 
 #include "devices/tessaly/plugin/tessaly.h"
 #include "embedded/tessaly_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::tessaly {
@@ -17,12 +18,7 @@ namespace {
 
 using qm::testing::FakeParam;
 
-std::vector<FakeParam> HostParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
-}
+std::vector<FakeParam> HostParams() { return qm::testing::FakeParamsOf(kParams); }
 
 class TessalyPatch : public ::testing::Test {
  protected:
