@@ -11,26 +11,20 @@
 #include "devices/amberlin/plugin/amberlin.h"
 #include "embedded/amberlin_patch.h"
 #include "framework/host/idle_pass.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::amberlin {
 namespace {
 
 using testing::FakeParam;
-using testing::PlayedPatch;
-using testing::ScriptErrorLog;
 using Log = std::vector<std::string>;
 
 // Panel ui indexes of the first strip; the second strip's are 20 more.
 constexpr int kUiPlate = 0, kUiVu = 1, kUiInput = 2, kUiModel = 6, kUiLink = 8, kUiStereo = 9, kUiSthr = 10,
               kUiSchpf = 12, kUiRatio = 13, kUiMeter = 14, kUiInLamp = 17, kUiKeys = 19, kStrip2 = 20;
 
-std::vector<FakeParam> FakeParams() {
-  std::vector<FakeParam> params;
-  for (const auto& row : kParams)
-    params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return params;
-}
+std::vector<FakeParam> FakeParams() { return testing::FakeParamsOf(kParams); }
 
 std::vector<double> Defaults() {
   std::vector<double> values;
@@ -38,15 +32,12 @@ std::vector<double> Defaults() {
   return values;
 }
 
-class AmberlinPatch : public ::testing::Test {
+class AmberlinPatch : public testing::PatchTest {
  protected:
   void SetUp() override {
     testing::SetFakeClockMs(1000.0);
-    played = testing::PlayPatch(embedded::amberlin_patch::patch_json, FakeParams(), kDspParamNames);
-    ASSERT_TRUE(played.runtime);
-    startLog = played.host->TakeLog();
+    ASSERT_NO_FATAL_FAILURE(Play(embedded::amberlin_patch::patch_json, FakeParams(), kDspParamNames));
   }
-  void TearDown() override { EXPECT_EQ(errors.Errors(), Log{}); }
 
   // The quarter second after load, after which the strip rules may fire.
   void PassTheLoadHold() {
@@ -54,33 +45,15 @@ class AmberlinPatch : public ::testing::Test {
     played.runtime->Tick();
     Take();
   }
-  // Automation: the idle pass hands the patch a host value.
-  void FromHost(int index, double value) {
-    played.host->SetFromHost(index, value);
-    played.runtime->SetLastKnownValue(index, value);
-    played.runtime->ParamFromHost(index, value);
-  }
   void Panel(int ui, const char* json) {
     played.host->BeginGesture();
     played.runtime->JsuiOutlet(ui, json);
     played.host->EndGesture();
   }
-  Log Take() { return played.host->TakeLog(); }
-  static Log Only(const Log& log, const std::string& prefix) {
-    Log out;
-    for (const auto& line : log)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
-  static Log HostEdits(const Log& log) { return Only(log, "value "); }
   static Log Sorted(Log log) {
     std::sort(log.begin(), log.end());
     return log;
   }
-
-  ScriptErrorLog errors;
-  PlayedPatch played;
-  Log startLog;
 };
 
 TEST(AmberlinPatchDocument, LoadsWholeWithoutAnError) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vst3/text16.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -22,20 +23,9 @@ constexpr int kNumParams = 27;
 constexpr ParamID kStereoMode = 0, kStereoLink = 1, kModel = 2, kMeter = 3, kInput = 14, kStripLink = 17,
                   kRatio4R = 18, kRatio1R = 21, kInputR = 25, kScHpf = 26;
 
-class AmberlinBundle : public ::testing::Test {
+class AmberlinBundle : public BundleTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_AMBERLIN_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-  }
-  std::unique_ptr<Instance> Make(double rate = 48000.0) {
-    std::string error;
-    auto instance = Instance::Create(*module, {rate, 512, true}, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<Module> module;
+  AmberlinBundle() : BundleTest(QM_AMBERLIN_BUNDLE) {}
 };
 
 std::vector<double> Sine(double amplitude, size_t frames) {

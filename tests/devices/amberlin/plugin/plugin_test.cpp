@@ -4,61 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "devices/amberlin/plugin/amberlin.h"
 #include "framework/host/runtime_bridge.h"
+#include "tests/framework/host/plugin_test_host.h"
 
 namespace qm::amberlin {
 namespace {
 
-constexpr double kRate = 48000.0;
-
 const std::string kDumpPath = (std::filesystem::temp_directory_path() / "amberlin_plugin_test_dump.txt").string();
-const bool kDumpNamed = [] {
-#if defined(_WIN32)
-  return _putenv_s("QM_GENDUMP", kDumpPath.c_str()) == 0;
-#else
-  return setenv("QM_GENDUMP", kDumpPath.c_str(), 1) == 0;
-#endif
-}();
+const bool kDumpNamed = test::NameDumpFile(kDumpPath);
 
-class AmberlinPlugin : public ::testing::Test {
+class AmberlinPlugin : public test::PluginInProcess<Amberlin> {
  protected:
-  void SetUp() override {
-    plug = new Amberlin(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plug->Started());
-    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
-    plug->setupProcessing(setup);
-    plug->setActive(1);
-  }
-  void TearDown() override { plug->release(); }
-
-  // Blocks of 512 frames of a 1 kHz sine on both inputs (amplitude 0: silence).
-  void Play(double amplitude, int frames) {
-    std::vector<double> l(512), r(512), outL(512), outR(512);
-    for (int start = 0; start < frames; start += 512) {
-      for (int i = 0; i < 512; ++i) l[i] = r[i] = amplitude * std::sin(2 * std::numbers::pi * 1000.0 * (start + i) / kRate);
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {outL.data(), outR.data()};
-      vst3::AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = outBus.numChannels = 2;
-      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
-      vst3::ProcessData data{};
-      data.symbolicSampleSize = vst3::kSample64;
-      data.numSamples = 512;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus, data.outputs = &outBus;
-      ASSERT_EQ(vst3::kResultOk, plug->process(data));
-    }
-  }
-
-  Amberlin* plug = nullptr;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(new Amberlin(kDescriptor, kParams, kDspParams))); }
 };
 
 TEST_F(AmberlinPlugin, DefaultsReachTheCoreScaledWhereItCountsInUnits) {

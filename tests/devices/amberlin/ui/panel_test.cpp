@@ -13,12 +13,14 @@
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
 #include "platform/graphics/png_writer.h"
+#include "tests/framework/host/editor_test_host.h"
 #include "tests/platform/graphics/test_display.h"
 
 namespace qm::amberlin {
 namespace {
 
 using namespace vst3;
+using test::Frame;
 
 struct EditLog final : IComponentHandler {
   tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
@@ -29,13 +31,6 @@ struct EditLog final : IComponentHandler {
   tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
   tresult restartComponent(int32) override { return kResultOk; }
   std::vector<std::string> log;
-};
-
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override { return view->onSize(r); }
 };
 
 // The ui indexes that have controls on the panel, and how many each has.
