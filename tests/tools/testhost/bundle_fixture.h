@@ -1,14 +1,16 @@
 #pragma once
 // Test support for a device's built bundle: the module loaded for each test, instances of it at a
-// rate, and the level of a steady sine in what they play.
+// rate, the host's view of their parameters, and the level of a steady sine in what they play.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/vst3/text16.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -33,6 +35,30 @@ class BundleTest : public ::testing::Test {
  private:
   const char* mBundlePath;
 };
+
+// A parameter as the host lists it; a null default text is left unchecked.
+struct ParamRow {
+  vst3::ParamID id;
+  const char* name;
+  const char* units;
+  vst3::int32 steps;
+  const char* defaultText;
+};
+
+// Each row's name, units, step count and default text as the instance reports them, and that the
+// host may automate it.
+inline void ExpectParamRows(const Instance& instance, std::span<const ParamRow> rows) {
+  for (const ParamRow& row : rows) {
+    const vst3::ParameterInfo info = instance.ParamInfo(static_cast<int>(row.id));
+    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
+    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
+    EXPECT_EQ(row.steps, info.stepCount) << row.id;
+    EXPECT_NE(0, info.flags & vst3::ParameterInfo::kCanAutomate) << row.id;
+    if (row.defaultText) {
+      EXPECT_EQ(row.defaultText, instance.Text(row.id, info.defaultNormalizedValue)) << row.id;
+    }
+  }
+}
 
 // The level of a steady sine from sample `from` on, as the peak it would have, in dB.
 inline double SineLevelDb(const std::vector<double>& x, size_t from) {

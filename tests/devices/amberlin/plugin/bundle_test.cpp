@@ -52,14 +52,7 @@ TEST_F(AmberlinBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
-  const Row rows[] = {
+  const ParamRow rows[] = {
       {0, "Stereo Mode", "", 1, "L/R"},        {1, "Stereo Link", "%", 0, "100.00 %"},
       {2, "Model", "", 2, "LN"},               {3, "Meter", "", 3, "GR"},
       {4, "Ratio 4 (4|2)", "", 1, "In"},       {5, "Ratio 3 (8|4)", "", 1, "Out"},
@@ -73,14 +66,7 @@ TEST_F(AmberlinBundle, ParametersTheirUnitsAndDefaultTexts) {
       {22, "Release R", "", 0, "5.0000"},      {24, "Output R", "", 0, "62.59"},
       {25, "Input R", "", 0, "20.00"},         {26, "SC HPF", "", 0, "20.0 Hz"},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_NE(0, info.flags & ParameterInfo::kCanAutomate) << row.id;
-    EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-  }
+  ExpectParamRows(*instance, rows);
   EXPECT_EQ("M+S", instance->Text(kStereoMode, 1.0));
   EXPECT_EQ("AE", instance->Text(kModel, 1.0));
   EXPECT_EQ("Off", instance->Text(kMeter, 1.0));

@@ -56,14 +56,7 @@ TEST_F(DorielBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
-  const Row rows[] = {
+  const ParamRow rows[] = {
       {0, "Side Thresh", "dB", 0, nullptr},   {1, "Stereo Mode", "", 1, "L/R"},
       {2, "Output Stage", "", 1, "Std"},      {3, "Analog", "", 1, "On"},
       {4, "Calibration", "", 6, "+20 dBu"},   {5, "L/R Tilt", "dB", 0, nullptr},
@@ -78,16 +71,7 @@ TEST_F(DorielBundle, ParametersTheirUnitsAndDefaultTexts) {
       {22, "Threshold", "", 0, "10.0 dBu"},   {23, "Side Level", "dB", 0, nullptr},
       {24, "Mid Level", "dB", 0, nullptr},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_NE(0, info.flags & ParameterInfo::kCanAutomate) << row.id;
-    if (row.defaultText) {
-      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-    }
-  }
+  ExpectParamRows(*instance, rows);
   EXPECT_EQ(100.0, instance->Plain(kMix));
   EXPECT_EQ(0.0, instance->Plain(kMidLevel));
 

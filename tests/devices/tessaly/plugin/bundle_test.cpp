@@ -51,14 +51,7 @@ TEST_F(TessalyBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
-  const Row rows[] = {
+  const ParamRow rows[] = {
       {0, "L/M Thresh", "", 0, "10.0 dB"},        {1, "L/M Make-up", "", 0, "0.0 dB"},
       {2, "L/M Auto Gain", "", 1, "On"},           {4, "L/M Atk Mod", "", 1, "Steps"},
       {7, "L/M Ratio", "", 6, "4:1"},              {8, "L/M Mix", "%", 0, nullptr},
@@ -72,16 +65,7 @@ TEST_F(TessalyBundle, ParametersTheirUnitsAndDefaultTexts) {
       {49, "HQ", "", 2, "Off"},                    {51, "Link", "", 1, "On"},
       {52, "Advanced", "", 1, "On"},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_TRUE(info.flags & ParameterInfo::kCanAutomate) << row.id;
-    if (row.defaultText) {
-      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-    }
-  }
+  ExpectParamRows(*instance, rows);
   // Section b is section a, parameter for parameter.
   for (ParamID id = 0; id < 21; ++id) {
     const ParameterInfo a = instance->ParamInfo(static_cast<int>(id)), b = instance->ParamInfo(static_cast<int>(id + kTwin));
