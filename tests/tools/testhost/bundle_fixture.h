@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ inline void ExpectParamRows(const Instance& instance, std::span<const ParamRow> 
       EXPECT_EQ(row.defaultText, instance.Text(row.id, info.defaultNormalizedValue)) << row.id;
     }
   }
+}
+
+// `frames` samples of a 1 kHz sine of peak `amplitude` at `rate`.
+inline std::vector<double> KiloHertzSine(double amplitude, size_t frames, double rate = 48000.0) {
+  std::vector<double> x(frames);
+  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / rate);
+  return x;
 }
 
 // The level of a steady sine from sample `from` on, as the peak it would have, in dB.

@@ -28,12 +28,6 @@ class AmberlinBundle : public BundleTest {
   AmberlinBundle() : BundleTest(QM_AMBERLIN_BUNDLE) {}
 };
 
-std::vector<double> Sine(double amplitude, size_t frames) {
-  std::vector<double> x(frames);
-  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
-  return x;
-}
-
 // The RMS level in dB of the last `frames` samples.
 double TailLevelDb(const std::vector<double>& x, size_t frames) {
   return LevelDb(std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(frames), x.end()));
@@ -94,7 +88,7 @@ TEST_F(AmberlinBundle, CalibrationFiguresThroughTheModule) {
     ASSERT_TRUE(instance);
     const size_t frames = 48000 * 12;
     // Peak level inputDb; the figures are RMS levels of a sine, so add the sine's 3 dB back.
-    const std::vector<double> in = Sine(std::pow(10.0, inputDb / 20.0), frames);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
     std::vector<double> outLeft, outRight;
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
     EXPECT_NEAR(outputDb, TailLevelDb(outLeft, 48000) + 10.0 * std::log10(2.0), 0.005) << inputDb;
@@ -106,7 +100,7 @@ TEST_F(AmberlinBundle, CalibrationFiguresThroughTheModule) {
 TEST_F(AmberlinBundle, SecondStripFollowsItsOwnKnobsWhenUnlinked) {
   auto instance = Make();
   ASSERT_TRUE(instance);
-  const std::vector<double> tone = Sine(0.1, 48000);
+  const std::vector<double> tone = KiloHertzSine(0.1, 48000);
   std::vector<double> l, r;
   instance->SetParameter(kInputR, 0.6);
   instance->ProcessSignal(tone, tone, l, r, 512);

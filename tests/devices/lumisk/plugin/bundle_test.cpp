@@ -27,12 +27,6 @@ class LumiskBundle : public BundleTest {
   LumiskBundle() : BundleTest(QM_LUMISK_BUNDLE) {}
 };
 
-std::vector<double> Sine(double amplitude, size_t frames) {
-  std::vector<double> x(frames);
-  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
-  return x;
-}
-
 // The RMS level in dB of the last `frames` samples, as the level of a sine of that peak.
 double TailSineDb(const std::vector<double>& x, size_t frames) {
   return LevelDb(std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(frames), x.end())) + 10.0 * std::log10(2.0);
@@ -95,7 +89,7 @@ TEST_F(LumiskBundle, CalibrationFiguresThroughTheModule) {
   for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.49}, std::pair{-6.0, -19.00}}) {
     auto instance = Make();
     ASSERT_TRUE(instance);
-    const std::vector<double> in = Sine(std::pow(10.0, inputDb / 20.0), 48000 * 4);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), 48000 * 4);
     std::vector<double> outLeft, outRight;
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
     EXPECT_NEAR(outputDb, TailSineDb(outLeft, 4800), 0.005) << inputDb;
@@ -120,7 +114,7 @@ TEST_F(LumiskBundle, ARenderStraightAfterARestoreTakesTheRestoredLink) {
   ASSERT_TRUE(render);
   ASSERT_EQ(kResultOk, render->RestoreState(state));
   for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(source->Normalized(id), render->Normalized(id)) << id;
-  const std::vector<double> tone = Sine(0.3, 48000);
+  const std::vector<double> tone = KiloHertzSine(0.3, 48000);
   render->ProcessSignal(tone, tone, l, r, 512);
   // Slice B's gain is 40 above slice A's 20: far louder than a linked render.
   EXPECT_GT(TailSineDb(r, 4800) - TailSineDb(l, 4800), 3.0);

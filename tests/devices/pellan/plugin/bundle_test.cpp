@@ -44,12 +44,6 @@ class PellanBundle : public BundleTest {
   PellanBundle() : BundleTest(QM_PELLAN_BUNDLE) {}
 };
 
-std::vector<double> Sine(double amplitude, size_t frames, double rate = 48000.0) {
-  std::vector<double> x(frames);
-  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / rate);
-  return x;
-}
-
 // The amplitude of the 1 kHz component over the frames from `from` on (a whole number of
 // periods), in dB.
 double ToneLevelDb(const std::vector<double>& x, size_t from, double rate = 48000.0) {
@@ -174,7 +168,7 @@ TEST_F(PellanBundle, CalibrationFiguresThroughTheModule) {
     auto instance = Make();
     ASSERT_TRUE(instance);
     const size_t frames = 48000 * 6;
-    std::vector<double> in = Sine(std::pow(10.0, inputDb / 20.0), frames), outLeft, outRight;
+    std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames), outLeft, outRight;
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
     EXPECT_NEAR(outputDb, ToneLevelDb(outLeft, frames - 48000), 0.006) << inputDb;
     EXPECT_NEAR(outputDb, ToneLevelDb(outRight, frames - 48000), 0.006) << inputDb;
@@ -183,7 +177,7 @@ TEST_F(PellanBundle, CalibrationFiguresThroughTheModule) {
 
 TEST_F(PellanBundle, ThresholdAndInputTrimMoveTheSound) {
   const size_t frames = 48000 * 3;
-  const std::vector<double> in = Sine(0.5, frames);
+  const std::vector<double> in = KiloHertzSine(0.5, frames);
   auto levelWith = [&](ParamID id, double normalized) {
     auto instance = Make();
     if (id < kNumParams) instance->SetParameter(id, normalized);
