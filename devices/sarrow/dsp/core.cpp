@@ -62,27 +62,6 @@ GainStepTargets TargetsForStep(int step, const GainStepTargets& previous) {
   return t;
 }
 
-Stereo AsymmetricClip::operator()(Stereo x) const {
-  const auto beyond = (x.v > upperKnee) | (x.v < -lowerKnee);
-  if (!(beyond[0] | beyond[1])) return x;  // both lanes between the knees: the curve is the identity
-  return dsp::PerLane(x, [this](double z) {
-    if (z > upperKnee) return upperKnee + upperSpan * dsp::Tanh((z - upperKnee) * upperSlope);
-    if (z < -lowerKnee) return -lowerKnee - lowerSpan * dsp::Tanh((-z - lowerKnee) * lowerSlope);
-    return z;
-  });
-}
-
-FrameNoise NoiseSource::Next() {
-  double u[8], t[8];
-  for (int k = 0; k < 8; ++k) {
-    mSeed = mSeed * 1664525u + 1013904223u;
-    const double top = static_cast<double>(mSeed >> 8);
-    u[k] = top * 1.1920928955078125e-07 - 1.0;  // 2^-23
-    t[k] = top * 1.1920928955078126e-22 - 1e-15;
-  }
-  return {Stereo(t[0], t[4]), Stereo(u[1], u[5]), Stereo(u[2], u[6]), Stereo(u[3], u[7])};
-}
-
 void Core::Init() {
   params = Params{};
   Reset();

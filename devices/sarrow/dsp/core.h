@@ -10,6 +10,7 @@
 #include "devices/sarrow/dsp/params.h"
 #include "framework/dsp/allpass.h"
 #include "framework/dsp/dc_blocker.h"
+#include "framework/dsp/fast_math.h"
 #include "framework/dsp/iir.h"
 #include "framework/dsp/stereo.h"
 
@@ -29,7 +30,15 @@ GainStepTargets TargetsForStep(int step, const GainStepTargets& previous);
 struct AsymmetricClip {
   double upperKnee, upperSpan, upperSlope;
   double lowerKnee, lowerSpan, lowerSlope;
-  Stereo operator()(Stereo x) const;
+  [[gnu::always_inline]] Stereo operator()(Stereo x) const {
+    const auto beyond = (x.v > upperKnee) | (x.v < -lowerKnee);
+    if (!(beyond[0] | beyond[1])) return x;  // both lanes between the knees: the curve is the identity
+    return dsp::PerLane(x, [this](double z) {
+      if (z > upperKnee) return upperKnee + upperSpan * dsp::Tanh((z - upperKnee) * upperSlope);
+      if (z < -lowerKnee) return -lowerKnee - lowerSpan * dsp::Tanh((-z - lowerKnee) * lowerSlope);
+      return z;
+    });
+  }
 };
 
 // The random numbers of one frame: dither, two sub-sample noises and an output noise per channel.
@@ -39,7 +48,16 @@ struct FrameNoise {
 
 class NoiseSource {
  public:
-  FrameNoise Next();
+  [[gnu::always_inline]] FrameNoise Next() {
+    double u[8], t[8];
+    for (int k = 0; k < 8; ++k) {
+      mSeed = mSeed * 1664525u + 1013904223u;
+      const double top = static_cast<double>(mSeed >> 8);
+      u[k] = top * 1.1920928955078125e-07 - 1.0;  // 2^-23
+      t[k] = top * 1.1920928955078126e-22 - 1e-15;
+    }
+    return {Stereo(t[0], t[4]), Stereo(u[1], u[5]), Stereo(u[2], u[6]), Stereo(u[3], u[7])};
+  }
   void Reset() { mSeed = 1; }
 
  private:
@@ -85,8 +103,11 @@ class Core {
   void SmoothControls();
   void UpdateBlends();
   bool ControlsResting();
-  Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain);
-  Stereo ProcessFrame(Stereo x, const FrameNoise& n);
+  // The sample path (these, the clips and the noise) is inlined into Perform's loop: on 64-bit
+  // Windows a call passes and returns each Stereo through memory and keeps xmm6..xmm15 for its
+  // caller, which cost the module a quarter more there than on Linux.
+  [[gnu::always_inline]] inline Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain);
+  [[gnu::always_inline]] inline Stereo ProcessFrame(Stereo x, const FrameNoise& n);
 
   NoiseSource mNoise;
   // Rate cache.
