@@ -37,6 +37,8 @@ class ReductionCurve {
 
   double offsetDb() const { return mShape.offsetDb; }
   double britishThresholdDb() const { return mBritishThresholdDb; }
+  const Shape& shape() const { return mShape; }
+  bool british() const { return mBritish; }
 
  private:
   static constexpr double kBritishKneeDb = 1.0;

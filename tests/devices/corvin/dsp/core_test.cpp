@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "devices/corvin/dsp/core.h"
 #include "framework/dsp/allpass.h"
 #include "framework/dsp/dc_blocker.h"
 #include "tests/devices/corvin/dsp/core_runner.h"
+#include "tests/devices/corvin/dsp/reference_core.h"
 
 namespace qm::corvin {
 namespace {
@@ -278,6 +281,78 @@ TEST(CorvinCore, SurvivesParameterJumpsAtEveryRate) {
     const int from = settle - static_cast<int>(rate * 0.5);
     EXPECT_NEAR(SineLevelDb(after[0], from, settle), SineLevelDb(reference[0], from, settle), 0.05) << rate;
     EXPECT_NEAR(after[2][settle - 1], reference[2][settle - 1], 0.1) << rate;
+  }
+}
+
+// The optimised core against the plain transcription of the audio path: every output within
+// rounding (a residue below -120 dB of the output's peak) at the defaults, the heaviest settings
+// and a spread of others, through parameter changes and a change of stereo mode.
+TEST(CorvinCore, MatchesThePlainArithmetic) {
+  struct Case {
+    const char* name;
+    Params params;
+    double rate;
+  };
+  const Params heaviest{.p_in = 8, .p_atk = 2, .p_rel = 9, .p_out = 4, .p_ratio = 5, .p_det = 7, .p_audio = 5,
+                        .p_ilink = 1, .p_brit = 1, .p_mix = 80, .p_ms = 1, .p_sth = 4, .p_lnk = 0, .p_in_r = 7,
+                        .p_atk_r = 6, .p_rel_r = 3, .p_ratio_r = 7, .p_det_r = 3, .p_audio_r = 3, .p_brit_r = 1,
+                        .p_mix_r = 60};
+  const Case cases[] = {
+      {"defaults", Params{}, 48000.0},
+      {"heaviest", heaviest, 48000.0},
+      {"heaviest at 44.1 kHz", heaviest, 44100.0},
+      {"every ratio, fast", {.p_in = 9, .p_atk = 0, .p_rel = 0, .p_ratio = 1, .p_lnk = 0, .p_in_r = 10, .p_atk_r = 10, .p_rel_r = 10, .p_ratio_r = 2}, 96000.0},
+      {"3:1 and 4:1, long release", {.p_in = 7, .p_atk = 8, .p_rel = 10.5, .p_ratio = 3, .p_lnk = 0, .p_atk_r = 3, .p_rel_r = 8, .p_ratio_r = 2}, 48000.0},
+      {"20:1 and Nuke, British", {.p_in = 10.5, .p_atk = 4, .p_rel = 6, .p_out = 7, .p_ratio = 6, .p_brit = 1, .p_hr = 28, .p_lnk = 0, .p_rel_r = 10, .p_ratio_r = 7}, 48000.0},
+      {"steep 1:1, distortion 2, M/S", {.p_in = 10, .p_ratio = 0, .p_audio = 3, .p_hr = 4, .p_ms = 1, .p_sth = -7}, 32000.0},
+      {"opto both, British, distortion 3", {.p_in = 9, .p_atk = 7, .p_rel = 2, .p_ratio = 5, .p_det = 3, .p_audio = 4, .p_brit = 1, .p_mix = 50}, 192000.0},
+  };
+  for (const Case& c : cases) {
+    Core core = Fresh();
+    reference::ReferenceCore plain;
+    plain.Init();
+    core.params = plain.params = c.params;
+    const double rate = c.rate;
+    const int frames = static_cast<int>(rate * 3.0);
+    const auto input = [rate](int n, double& l, double& r) {
+      const double t = n / rate, swing = 0.5 + 0.45 * std::sin(2.0 * std::numbers::pi * 0.9 * t);
+      const double burst = (n / static_cast<int>(rate * 0.4)) % 3 == 1 ? 3.0 : 1.0;
+      l = burst * swing * (0.5 * std::sin(2.0 * std::numbers::pi * 110.0 * t) + 0.3 * std::sin(2.0 * std::numbers::pi * 2300.0 * t));
+      r = (n % static_cast<int>(rate) < rate * 0.3) ? 0.0 : swing * std::sin(2.0 * std::numbers::pi * 147.0 * t);
+    };
+    // Midway the knobs move and the stereo mode flips, so glides and the mode fade are compared too.
+    const auto change = [&](auto& x, int start) {
+      if (start >= frames / 2 && start < frames / 2 + 256) {
+        x.params.p_in += 1.0, x.params.p_rel_r -= 2.0, x.params.p_mix -= 30.0;
+        x.params.p_ms = x.params.p_ms > 0.5 ? 0.0 : 1.0;
+      }
+    };
+    const auto got = RunCore(core, frames, rate, input, [&](Core& x, int start) { change(x, start); });
+    fixture::Outputs expected;
+    {
+      // The same blocks through the plain core.
+      for (auto& ch : expected.channel) ch.resize(static_cast<std::size_t>(frames));
+      std::vector<double> left(256), right(256);
+      for (int start = 0; start < frames; start += 256) {
+        const int n = std::min(256, frames - start);
+        change(plain, start);
+        for (int i = 0; i < n; ++i) input(start + i, left[static_cast<std::size_t>(i)], right[static_cast<std::size_t>(i)]);
+        const double* ins[2] = {left.data(), right.data()};
+        double* outs[Core::kNumOutputs];
+        for (int k = 0; k < Core::kNumOutputs; ++k) outs[k] = expected.channel[static_cast<std::size_t>(k)].data() + start;
+        plain.Perform(ins, outs, n, rate);
+      }
+    }
+    for (int k = 0; k < Core::kNumOutputs; ++k) {
+      double peak = 0.0, worst = 0.0;
+      for (int n = 0; n < frames; ++n) {
+        peak = std::max(peak, std::fabs(expected[k][n]));
+        worst = std::max(worst, std::fabs(got[k][n] - expected[k][n]));
+      }
+      const double residueDb = worst > 0.0 ? 20.0 * std::log10(worst / std::max(peak, 1e-3)) : -400.0;
+      EXPECT_LT(residueDb, -120.0) << c.name << ", output " << k;
+      RecordProperty(std::string(c.name) + " output " + std::to_string(k), std::to_string(residueDb));
+    }
   }
 }
 
