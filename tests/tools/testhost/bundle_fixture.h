@@ -1,10 +1,13 @@
 #pragma once
 // Test support for a device's built bundle: the module loaded for each test, instances of it at a
-// rate, the host's view of their parameters, and the level of a steady sine in what they play.
+// rate, its class and the host's view of its parameters, the saved state's round trip, and the
+// level of a steady sine in what the instances play.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -31,9 +34,64 @@ class BundleTest : public ::testing::Test {
     EXPECT_TRUE(instance) << error;
     return instance;
   }
+
+  // One block of silence, so that the values queued for it reach the plug-in.
+  static void PlayBlock(Instance& instance) {
+    std::vector<double> silence(64, 0.0), l, r;
+    instance.ProcessSignal(silence, silence, l, r, 64);
+  }
+
+  // The module's one class as the host lists it: `name`, `subCategories`, this release's version,
+  // and the device's `tag` in the last half of the class id.
+  void ExpectOneClass(const char* name, const char* subCategories, const char (&tag)[9]) const {
+    const vst3::PClassInfo2 info = module->ClassInfo();
+    EXPECT_STREQ(name, info.name);
+    EXPECT_STREQ(subCategories, info.subCategories);
+    EXPECT_STREQ("1.2.0", info.version);
+    EXPECT_EQ(0, std::memcmp(info.cid + 8, tag, 8));
+    EXPECT_EQ(1, module->Factory()->countClasses());
+  }
+
+  // A normalised value the host sets.
+  struct Setting {
+    vst3::ParamID id;
+    double normalized;
+  };
+
+  // The saved state's round trip: an instance given `settings`, then `settle`d, saves all
+  // `numParams` values and the bypass word, and another instance restores every value alike.
+  // Returns a third instance restored from that state cut to its first `kept` values and the
+  // bypass word, for the caller to check that the rest came back at their defaults; null after a
+  // failure.
+  std::unique_ptr<Instance> RestoreCutState(int numParams, std::initializer_list<Setting> settings, int kept,
+                                            void (*settle)(Instance&) = PlayBlock) {
+    std::unique_ptr<Instance> third;
+    RoundTrip(numParams, settings, kept, settle, third);
+    return third;
+  }
+
   std::unique_ptr<Module> module;
 
  private:
+  void RoundTrip(int numParams, std::initializer_list<Setting> settings, int kept, void (*settle)(Instance&),
+                 std::unique_ptr<Instance>& third) {
+    auto first = Make(), second = Make();
+    ASSERT_TRUE(first && second);
+    for (const Setting& s : settings) first->SetParameter(s.id, s.normalized);
+    settle(*first);
+    std::vector<unsigned char> state = first->SaveState();
+    ASSERT_EQ(static_cast<size_t>(numParams) * 8u + 4u, state.size());
+    ASSERT_EQ(vst3::kResultOk, second->RestoreState(state));
+    for (vst3::ParamID id = 0; id < static_cast<vst3::ParamID>(numParams); ++id)
+      EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
+
+    state.erase(state.begin() + kept * 8, state.end() - 4);
+    auto cut = Make();
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(vst3::kResultOk, cut->RestoreState(state));
+    third = std::move(cut);
+  }
+
   const char* mBundlePath;
 };
 
@@ -44,17 +102,18 @@ struct ParamRow {
   const char* units;
   vst3::int32 steps;
   const char* defaultText;
+  bool automatable = true;
 };
 
-// Each row's name, units, step count and default text as the instance reports them, and that the
-// host may automate it.
+// Each row's name, units, step count and default text as the instance reports them, and whether
+// the host may automate it.
 inline void ExpectParamRows(const Instance& instance, std::span<const ParamRow> rows) {
   for (const ParamRow& row : rows) {
     const vst3::ParameterInfo info = instance.ParamInfo(static_cast<int>(row.id));
     EXPECT_EQ(row.name, Text8(info.title)) << row.id;
     EXPECT_EQ(row.units, Text8(info.units)) << row.id;
     EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_NE(0, info.flags & vst3::ParameterInfo::kCanAutomate) << row.id;
+    EXPECT_EQ(row.automatable, (info.flags & vst3::ParameterInfo::kCanAutomate) != 0) << row.id;
     if (row.defaultText) {
       EXPECT_EQ(row.defaultText, instance.Text(row.id, info.defaultNormalizedValue)) << row.id;
     }

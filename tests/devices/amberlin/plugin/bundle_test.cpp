@@ -5,12 +5,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <numbers>
 #include <thread>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -33,14 +30,7 @@ double TailLevelDb(const std::vector<double>& x, size_t frames) {
   return LevelDb(std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(frames), x.end()));
 }
 
-TEST_F(AmberlinBundle, OneDynamicsClassNamedAmberlin) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Amberlin", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrAmbr", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(AmberlinBundle, OneDynamicsClassNamedAmberlin) { ExpectOneClass("Amberlin", "Fx|Dynamics", "QlmrAmbr"); }
 
 TEST_F(AmberlinBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
@@ -73,8 +63,7 @@ TEST_F(AmberlinBundle, SideChainHighPassFollowsItsCurve) {
   EXPECT_EQ("500.0 Hz", instance->Text(kScHpf, 1.0));
   EXPECT_EQ("104.9 Hz", instance->Text(kScHpf, 0.5));
   instance->SetParameter(kScHpf, 0.5);
-  std::vector<double> silence(64, 0.0), l, r;
-  instance->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*instance);
   EXPECT_NEAR(20.0 + 480.0 * std::pow(0.5, 2.5), instance->Plain(kScHpf), 1e-9);
   double normalized = 0.0;
   ASSERT_TRUE(instance->FromText(kScHpf, "260", normalized));
@@ -113,24 +102,10 @@ TEST_F(AmberlinBundle, SecondStripFollowsItsOwnKnobsWhenUnlinked) {
 }
 
 TEST_F(AmberlinBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kInput, 0.8);
-  first->SetParameter(kModel, 1.0);
-  first->SetParameter(kStripLink, 0.0);
-  first->SetParameter(kScHpf, 0.3);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Sixteen values and the bypass word: the rest come back at their defaults.
-  state.erase(state.begin() + 16 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third = RestoreCutState(
+      kNumParams, {{kInput, 0.8}, {kModel, 1.0}, {kStripLink, 0.0}, {kScHpf, 0.3}}, 16);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
   EXPECT_NEAR(80.0, third->Plain(kInput), 1e-9);
   EXPECT_EQ(1.0, third->Normalized(kStripLink));
   EXPECT_NEAR(20.0, third->Plain(kScHpf), 1e-12);
@@ -157,8 +132,7 @@ TEST_F(AmberlinBundle, ARestoreKeepsTheSavedSecondStripAndStereoLink) {
   first->SetParameter(kInputR, 0.1);
   first->SetParameter(kRatio4R, 0.0);
   first->SetParameter(kRatio1R, 1.0);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*first);
   const std::vector<unsigned char> state = first->SaveState();
 
   Idle(*second, 400);  // past the quarter second in which the patch's rules are held
@@ -172,7 +146,7 @@ TEST_F(AmberlinBundle, ARestoreKeepsTheSavedSecondStripAndStereoLink) {
   // A lone host change still drives the rule: linking and unlinking again copies strip 1.
   for (double link : {1.0, 0.0}) {
     second->SetParameter(kStripLink, link);
-    second->ProcessSignal(silence, silence, l, r, 64);
+    PlayBlock(*second);
     Idle(*second, 60);
   }
   EXPECT_NEAR(80.0, second->Plain(kInputR), 1e-9);

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <numbers>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -18,34 +15,21 @@ namespace {
 using namespace vst3;
 
 constexpr int kNumParams = 28;
-constexpr ParamID kRatio = 11, kInput = 15, kInputR = 25, kSliceView = 26, kSliceLink = 27;
+constexpr ParamID kRatio = 11, kInput = 15, kInputR = 25, kSliceLink = 27;
 
 class CorvinBundle : public BundleTest {
  protected:
   CorvinBundle() : BundleTest(QM_CORVIN_BUNDLE) {}
 };
 
-TEST_F(CorvinBundle, OneDynamicsClassNamedCorvin) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Corvin", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrCrvn", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(CorvinBundle, OneDynamicsClassNamedCorvin) { ExpectOneClass("Corvin", "Fx|Dynamics", "QlmrCrvn"); }
 
 TEST_F(CorvinBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
-  const Row rows[] = {
+  // All but "Slice View" may be automated.
+  const ParamRow rows[] = {
       {0, "Stereo Mode", "", 1, "L/R"},      {1, "1:1 Jumper", "", 1, "Steep 1:1"},
       {2, "S Thresh", "dB", 0, nullptr},      {3, "Mix", "%", 0, nullptr},
       {4, "Headroom", "dB", 0, nullptr},      {5, "Power", "", 1, "On"},
@@ -53,18 +37,9 @@ TEST_F(CorvinBundle, ParametersTheirUnitsAndDefaultTexts) {
       {11, "Ratio", "", 7, "6:1"},            {12, "Output", "", 0, nullptr},
       {15, "Input", "", 0, nullptr},          {16, "Mix R", "%", 0, nullptr},
       {21, "Ratio R", "", 7, "6:1"},          {25, "Input R", "", 0, nullptr},
-      {26, "Slice View", "", 1, "L"},         {27, "Slice Link", "", 1, "On"},
+      {26, "Slice View", "", 1, "L", false},         {27, "Slice Link", "", 1, "On"},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_EQ(row.id != kSliceView, (info.flags & ParameterInfo::kCanAutomate) != 0) << row.id;
-    if (row.defaultText) {
-      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-    }
-  }
+  ExpectParamRows(*instance, rows);
   EXPECT_EQ("10:1 Opto", instance->Text(kRatio, 5.0 / 7.0));
   EXPECT_EQ("Link+HP+BE", instance->Text(10, 1.0));
   EXPECT_EQ("Dist 3+HP", instance->Text(19, 1.0));
@@ -79,9 +54,8 @@ TEST_F(CorvinBundle, CalibrationFiguresThroughTheModule) {
     auto instance = Make();
     ASSERT_TRUE(instance);
     const size_t frames = 48000 * 12;
-    const double amplitude = std::pow(10.0, inputDb / 20.0);
-    std::vector<double> in(frames), outLeft, outRight;
-    for (size_t n = 0; n < frames; ++n) in[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
+    std::vector<double> outLeft, outRight;
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
     EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.005) << inputDb;
     EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.005) << inputDb;
@@ -91,8 +65,8 @@ TEST_F(CorvinBundle, CalibrationFiguresThroughTheModule) {
 TEST_F(CorvinBundle, FollowsAutomationOfTheSecondSideWhenUnlinked) {
   auto instance = Make();
   ASSERT_TRUE(instance);
-  std::vector<double> tone(48000 * 2), l, r;
-  for (size_t n = 0; n < tone.size(); ++n) tone[n] = 0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+  const std::vector<double> tone = KiloHertzSine(0.5, 48000 * 2);
+  std::vector<double> l, r;
   instance->SetParameter(kSliceLink, 0.0);
   instance->SetParameter(kInputR, 10.0 / 10.5);
   instance->ProcessSignal(tone, tone, l, r, 512);
@@ -101,24 +75,10 @@ TEST_F(CorvinBundle, FollowsAutomationOfTheSecondSideWhenUnlinked) {
 }
 
 TEST_F(CorvinBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kInput, 0.8);
-  first->SetParameter(kRatio, 1.0);
-  first->SetParameter(kSliceLink, 0.0);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Twelve values and the bypass word: the rest come back at their defaults ("Input" 5,
   // "Slice Link" On).
-  state.erase(state.begin() + 12 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third = RestoreCutState(kNumParams, {{kInput, 0.8}, {kRatio, 1.0}, {kSliceLink, 0.0}}, 12);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
   EXPECT_EQ(1.0, third->Normalized(kRatio));
   EXPECT_NEAR(5.0, third->Plain(kInput), 1e-12);
   EXPECT_EQ(1.0, third->Normalized(kSliceLink));

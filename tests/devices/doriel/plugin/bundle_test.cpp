@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <cstring>
-#include <numbers>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -36,21 +33,7 @@ double PeakDb(const std::vector<double>& x, size_t from) {
   return 20.0 * std::log10(peak);
 }
 
-std::vector<double> Sine(double dbfs, size_t frames) {
-  const double amplitude = std::pow(10.0, dbfs / 20.0);
-  std::vector<double> x(frames);
-  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
-  return x;
-}
-
-TEST_F(DorielBundle, OneDynamicsClassNamedDoriel) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Doriel", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrDorl", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(DorielBundle, OneDynamicsClassNamedDoriel) { ExpectOneClass("Doriel", "Fx|Dynamics", "QlmrDorl"); }
 
 TEST_F(DorielBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
@@ -96,7 +79,7 @@ TEST_F(DorielBundle, CalibrationFiguresThroughTheModule) {
     auto instance = Make();
     ASSERT_TRUE(instance);
     const size_t frames = 48000 * 6;
-    const std::vector<double> in = Sine(k.inputDbfs, frames);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, k.inputDbfs / 20.0), frames);
     std::vector<double> outLeft, outRight;
     instance->SetParameter(kThreshold, (k.thresholdDb + 20.0) / 30.0);
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
@@ -147,8 +130,7 @@ TEST_F(DorielBundle, DumpListsTheDspParametersInRecordOrder) {
   ASSERT_TRUE(instance);
   instance->SetParameter(kCalibration, 1.0);
   instance->SetParameter(kThreshold, 0.5);
-  std::vector<double> silence(64, 0.0), l, r;
-  instance->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*instance);
   instance->Context().FireTimers();
   HostContext::PumpMessages(60);  // Windows: the idle timer is the window system's
   SetEnvironment("QM_GENDUMP", "");
@@ -163,24 +145,11 @@ TEST_F(DorielBundle, DumpListsTheDspParametersInRecordOrder) {
 }
 
 TEST_F(DorielBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kThreshold, 0.25);
-  first->SetParameter(kCalibration, 1.0);
-  first->SetParameter(kMidLevel, 0.5);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Five values and the bypass word: the rest, "Threshold" and "Mid Level" among them, come
   // back at their defaults.
-  state.erase(state.begin() + 5 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third =
+      RestoreCutState(kNumParams, {{kThreshold, 0.25}, {kCalibration, 1.0}, {kMidLevel, 0.5}}, 5);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
   EXPECT_EQ(1.0, third->Normalized(kCalibration));
   EXPECT_NEAR(10.0, third->Plain(kThreshold), 1e-12);
   EXPECT_NEAR(0.0, third->Plain(kMidLevel), 1e-12);

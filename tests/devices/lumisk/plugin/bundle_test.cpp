@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <numbers>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -32,27 +29,13 @@ double TailSineDb(const std::vector<double>& x, size_t frames) {
   return LevelDb(std::vector<double>(x.end() - static_cast<std::ptrdiff_t>(frames), x.end())) + 10.0 * std::log10(2.0);
 }
 
-TEST_F(LumiskBundle, OneDynamicsClassNamedLumisk) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Lumisk", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrLmsk", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(LumiskBundle, OneDynamicsClassNamedLumisk) { ExpectOneClass("Lumisk", "Fx|Dynamics", "QlmrLmsk"); }
 
 TEST_F(LumiskBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
-  const Row rows[] = {
+  const ParamRow rows[] = {
       {0, "Power", "", 1, "On"},                   {1, "Meter", "", 2, "Gain Reduction"},
       {2, "Slope", "", 1, "Compress"},             {3, "Mix", "%", 0, "100.00 %"},
       {4, "Emphasis", "dB", 0, "0.000 dB"},        {5, "Peak Reduction", "", 0, "50"},
@@ -64,13 +47,7 @@ TEST_F(LumiskBundle, ParametersTheirUnitsAndDefaultTexts) {
       {16, "In Trim R/S", "dB", 0, "0.000 dB"},   {17, "Out Trim R/S", "dB", 0, "0.000 dB"},
       {18, "S Threshold", "dB", 0, "0.000 dB"},    {19, "SC HPF", "", 0, "20.0 Hz"},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_EQ(row.steps, info.stepCount) << row.id;
-    EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-  }
+  ExpectParamRows(*instance, rows);
   EXPECT_EQ("Out +4", instance->Text(1, 1.0));
   EXPECT_EQ("M/S", instance->Text(kStereo, 1.0));
   // The knob texts round to the nearest whole number, halves away from zero, without snapping.
@@ -79,8 +56,7 @@ TEST_F(LumiskBundle, ParametersTheirUnitsAndDefaultTexts) {
   EXPECT_EQ("50", instance->Text(kPeakReduction, 0.504));
   EXPECT_EQ("500.0 Hz", instance->Text(kScHpf, 1.0));
   instance->SetParameter(kGain, 0.374);
-  std::vector<double> silence(64, 0.0), l, r;
-  instance->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*instance);
   EXPECT_NEAR(37.4, instance->Plain(kGain), 1e-9);
 }
 
@@ -105,8 +81,7 @@ TEST_F(LumiskBundle, ARenderStraightAfterARestoreTakesTheRestoredLink) {
   source->SetParameter(kLinkLR, 0.0);
   source->SetParameter(kGainB, 0.6);
   source->SetParameter(kSlope, 1.0);
-  std::vector<double> silence(64, 0.0), l, r;
-  source->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*source);
   const std::vector<unsigned char> state = source->SaveState();
   ASSERT_EQ(kNumParams * 8u + 4u, state.size());
 
@@ -115,6 +90,7 @@ TEST_F(LumiskBundle, ARenderStraightAfterARestoreTakesTheRestoredLink) {
   ASSERT_EQ(kResultOk, render->RestoreState(state));
   for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(source->Normalized(id), render->Normalized(id)) << id;
   const std::vector<double> tone = KiloHertzSine(0.3, 48000);
+  std::vector<double> l, r;
   render->ProcessSignal(tone, tone, l, r, 512);
   // Slice B's gain is 40 above slice A's 20: far louder than a linked render.
   EXPECT_GT(TailSineDb(r, 4800) - TailSineDb(l, 4800), 3.0);
@@ -125,8 +101,7 @@ TEST_F(LumiskBundle, ShortStatesKeepTheirDefaults) {
   ASSERT_TRUE(source);
   source->SetParameter(kGain, 0.4);
   source->SetParameter(kGainB, 0.9);
-  std::vector<double> silence(64, 0.0), l, r;
-  source->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*source);
   std::vector<unsigned char> state = source->SaveState();
   state.erase(state.begin() + 12 * 8, state.end() - 4);
   auto target = Make();

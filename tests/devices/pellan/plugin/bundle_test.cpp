@@ -6,8 +6,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vst3/text16.h"
+#include "tests/framework/host/plugin_test_host.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -31,11 +29,7 @@ constexpr ParamID kThresholdL = 0, kCompressionL = 1, kInputL = 3, kCompMode = 1
 // The idle pass reads the dump's path once per process, so it is set before any test runs.
 const std::string kDumpPath = [] {
   std::string path = ::testing::TempDir() + "pellan_bundle_dump.txt";
-#ifdef _WIN32
-  _putenv_s("QM_GENDUMP", path.c_str());
-#else
-  setenv("QM_GENDUMP", path.c_str(), 1);
-#endif
+  test::NameDumpFile(path);
   return path;
 }();
 
@@ -63,65 +57,42 @@ std::vector<std::pair<std::string, double>> ReadDump(const std::string& path) {
   return rows;
 }
 
-TEST_F(PellanBundle, OneDynamicsClassNamedPellan) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Pellan", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrPlln", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(PellanBundle, OneDynamicsClassNamedPellan) { ExpectOneClass("Pellan", "Fx|Dynamics", "QlmrPlln"); }
 
 TEST_F(PellanBundle, ParametersTheirUnitsFlagsAndTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
+  // The calibration settings, Ref Level to Clip Level, are kept from automation.
+  const ParamRow rows[kNumParams] = {
+      {0, "Threshold L", "dB", 0, nullptr},
+      {1, "Compression L", "%", 0, "50.00 %"},
+      {2, "Output Gain L", "dB", 0, nullptr},
+      {3, "Input L", "dB", 0, nullptr},
+      {4, "Mix L", "%", 0, "100.00 %"},
+      {5, "HP-SC L", "", 1, "Off"},
+      {6, "Threshold R", "dB", 0, nullptr},
+      {7, "Compression R", "%", 0, nullptr},
+      {8, "Output Gain R", "dB", 0, nullptr},
+      {9, "Input R", "dB", 0, nullptr},
+      {10, "Mix R", "%", 0, nullptr},
+      {11, "HP-SC R", "", 1, "Off"},
+      {12, "Noise", "", 0, "0.00"},
+      {13, "Meter", "", 2, "Gain Change"},
+      {14, "Comp Mode", "", 2, "ST"},
+      {15, "Monitor", "", 3, "ST"},
+      {16, "Ref Level", "dB", 0, nullptr, false},
+      {17, "Release Rate", "", 0, "125.0 dB/s", false},
+      {18, "Attack Rate", "", 0, "150.0 dB/s", false},
+      {19, "GR Attack", "", 0, "0.20 ms", false},
+      {20, "Knee Width", "dB", 0, nullptr, false},
+      {21, "VCA H2", "", 0, "0.00050", false},
+      {22, "VCA H3", "", 0, "0.00004", false},
+      {23, "Clip Level", "", 0, "26.0 dBu", false},
+      {24, "In Level", "dB", 0, nullptr},
+      {25, "Out Level", "dB", 0, nullptr},
   };
-  const Row rows[kNumParams] = {
-      {"Threshold L", "dB", 0, nullptr},
-      {"Compression L", "%", 0, "50.00 %"},
-      {"Output Gain L", "dB", 0, nullptr},
-      {"Input L", "dB", 0, nullptr},
-      {"Mix L", "%", 0, "100.00 %"},
-      {"HP-SC L", "", 1, "Off"},
-      {"Threshold R", "dB", 0, nullptr},
-      {"Compression R", "%", 0, nullptr},
-      {"Output Gain R", "dB", 0, nullptr},
-      {"Input R", "dB", 0, nullptr},
-      {"Mix R", "%", 0, nullptr},
-      {"HP-SC R", "", 1, "Off"},
-      {"Noise", "", 0, "0.00"},
-      {"Meter", "", 2, "Gain Change"},
-      {"Comp Mode", "", 2, "ST"},
-      {"Monitor", "", 3, "ST"},
-      {"Ref Level", "dB", 0, nullptr},
-      {"Release Rate", "", 0, "125.0 dB/s"},
-      {"Attack Rate", "", 0, "150.0 dB/s"},
-      {"GR Attack", "", 0, "0.20 ms"},
-      {"Knee Width", "dB", 0, nullptr},
-      {"VCA H2", "", 0, "0.00050"},
-      {"VCA H3", "", 0, "0.00004"},
-      {"Clip Level", "", 0, "26.0 dBu"},
-      {"In Level", "dB", 0, nullptr},
-      {"Out Level", "dB", 0, nullptr},
-  };
-  for (int id = 0; id < kNumParams; ++id) {
-    const Row& row = rows[id];
-    const ParameterInfo info = instance->ParamInfo(id);
-    EXPECT_EQ(row.name, Text8(info.title)) << id;
-    EXPECT_EQ(row.units, Text8(info.units)) << id;
-    EXPECT_EQ(row.steps, info.stepCount) << id;
-    // The calibration settings, Ref Level to Clip Level, are kept from automation.
-    EXPECT_EQ(id < 16 || id > 23, (info.flags & ParameterInfo::kCanAutomate) != 0) << id;
-    if (row.defaultText) {
-      EXPECT_EQ(row.defaultText, instance->Text(id, info.defaultNormalizedValue)) << id;
-    }
-  }
+  ExpectParamRows(*instance, rows);
   EXPECT_EQ("DUO", instance->Text(kCompMode, 0.5));
   EXPECT_EQ("Right", instance->Text(kMonitor, 1.0));
   EXPECT_EQ("-24.000 dB", instance->Text(kRefLevel, 0.0));
@@ -137,8 +108,7 @@ TEST_F(PellanBundle, HostValuesReachTheCoreInRecordOrder) {
   ASSERT_TRUE(instance);
   instance->SetParameter(kCompressionL, 0.37);
   instance->SetParameter(kInputL, 0.75);  // +10 dB
-  std::vector<double> silence(64, 0.0), l, r;
-  instance->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*instance);
   instance->Context().FireTimers();
   HostContext::PumpMessages(100);  // Windows: the idle timer is the thread's own
   const auto rows = ReadDump(kDumpPath);
@@ -191,25 +161,11 @@ TEST_F(PellanBundle, ThresholdAndInputTrimMoveTheSound) {
 }
 
 TEST_F(PellanBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kThresholdL, 0.2);
-  first->SetParameter(kCompMode, 1.0);
-  first->SetParameter(kInLevel, 0.9);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Sixteen values and the bypass word: the calibration settings and the trims come back at
   // their defaults.
-  state.erase(state.begin() + 16 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third = RestoreCutState(kNumParams, {{kThresholdL, 0.2}, {kCompMode, 1.0}, {kInLevel, 0.9}}, 16);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
-  EXPECT_EQ(first->Normalized(kCompMode), third->Normalized(kCompMode));
+  EXPECT_EQ(1.0, third->Normalized(kCompMode));
   EXPECT_NEAR(-16.5, third->Plain(kRefLevel), 1e-12);
   EXPECT_NEAR(0.0, third->Plain(kInLevel), 1e-12);
 }

@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "platform/vst3/text16.h"
+#include "tests/framework/host/plugin_test_host.h"
+#include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
@@ -25,29 +24,18 @@ constexpr double kRate = 48000.0;
 // The module reads the dump's file name once, at its first idle pass: set before any test runs.
 const std::string kDumpPath = [] {
   const std::string path = (std::filesystem::temp_directory_path() / "sarrow_bundle_test_dump.txt").string();
-#if defined(_WIN32)
-  _putenv_s("QM_GENDUMP", path.c_str());
-#else
-  setenv("QM_GENDUMP", path.c_str(), 1);
-#endif
+  test::NameDumpFile(path);
   return path;
 }();
 enum Param { kNoise, kOutput, kPhase, kEq, kHighPass, kLfGain, kLfFreq, kMidGain, kMidFreq, kHfGain, kGain, kCount };
 
-class SarrowBundleTest : public ::testing::Test {
+class SarrowBundleTest : public BundleTest {
  protected:
+  SarrowBundleTest() : BundleTest(QM_SARROW_BUNDLE) {}
   void SetUp() override {
-    std::string error;
-    module = Module::Load(QM_SARROW_BUNDLE, error);
-    ASSERT_TRUE(module) << error;
-    instance = Make();
+    ASSERT_NO_FATAL_FAILURE(BundleTest::SetUp());
+    instance = Make(kRate);
     ASSERT_TRUE(instance);
-  }
-  std::unique_ptr<Instance> Make() {
-    std::string error;
-    auto made = Instance::Create(*module, {kRate, 512, true}, error);
-    EXPECT_TRUE(made) << error;
-    return made;
   }
   // Queues a plain value for the next block.
   void Set(Instance& on, int id, double plain) {
@@ -71,17 +59,12 @@ class SarrowBundleTest : public ::testing::Test {
     return 20.0 * std::log10(2.0 * std::hypot(re, im) / (frames - from));
   }
 
-  std::unique_ptr<Module> module;
   std::unique_ptr<Instance> instance;
 };
 
 TEST_F(SarrowBundleTest, TheFactoryDescribesOneEqualiserClass) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Audio Module Class", info.category);
-  EXPECT_STREQ("Sarrow", info.name);
-  EXPECT_STREQ("Fx|EQ", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrSrrw", 8));
+  EXPECT_STREQ("Audio Module Class", module->ClassInfo().category);
+  ExpectOneClass("Sarrow", "Fx|EQ", "QlmrSrrw");
 }
 
 TEST_F(SarrowBundleTest, ParametersShowTheirNamesUnitsAndDefaultTexts) {
@@ -165,8 +148,7 @@ TEST_F(SarrowBundleTest, TheModelledNoiseIsHeardOnlyWhenOn) {
 TEST_F(SarrowBundleTest, StateRestoresEveryParameterIntoAnotherInstance) {
   const double values[kCount] = {0, -12.5, 1, 0, 3, -4.25, 4, 9, 6, 7.5, 21};
   for (int i = 0; i < kCount; ++i) Set(*instance, i, values[i]);
-  std::vector<double> block(64, 0.0), outL, outR;
-  instance->ProcessSignal(block, block, outL, outR, 64);
+  PlayBlock(*instance);
   const std::vector<unsigned char> saved = instance->SaveState();
   EXPECT_EQ(saved.size(), kCount * 8u + 4u);
 
@@ -178,8 +160,7 @@ TEST_F(SarrowBundleTest, StateRestoresEveryParameterIntoAnotherInstance) {
 TEST_F(SarrowBundleTest, TheIdlePassDumpsTheDspParametersInTableOrder) {
   std::filesystem::remove(kDumpPath);
   Set(*instance, kMidGain, 9);
-  std::vector<double> block(64, 0.0), outL, outR;
-  instance->ProcessSignal(block, block, outL, outR, 64);
+  PlayBlock(*instance);
   // The idle timer: the host's run loop on Linux, a thread timer of this thread on Windows.
 #if defined(_WIN32)
   HostContext::PumpMessages(100);

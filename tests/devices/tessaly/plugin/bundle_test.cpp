@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <numbers>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -32,20 +29,12 @@ class TessalyBundle : public BundleTest {
   }
   // A block, so that queued values reach the plug-in, then the idle timer.
   static void Settle(Instance& instance) {
-    std::vector<double> silence(64, 0.0), l, r;
-    instance.ProcessSignal(silence, silence, l, r, 64);
+    PlayBlock(instance);
     Idle(instance);
   }
 };
 
-TEST_F(TessalyBundle, OneDynamicsClass) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Tessaly Bus Compressor", info.name);
-  EXPECT_STREQ("Fx|Dynamics", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrTsly", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(TessalyBundle, OneDynamicsClass) { ExpectOneClass("Tessaly Bus Compressor", "Fx|Dynamics", "QlmrTsly"); }
 
 TEST_F(TessalyBundle, ParametersTheirUnitsAndDefaultTexts) {
   auto instance = Make();
@@ -86,9 +75,8 @@ TEST_F(TessalyBundle, CalibrationFiguresThroughTheModule) {
     auto instance = Make();
     ASSERT_TRUE(instance);
     const size_t frames = 48000 * 10;
-    const double amplitude = std::pow(10.0, inputDb / 20.0);
-    std::vector<double> in(frames), outLeft, outRight;
-    for (size_t n = 0; n < frames; ++n) in[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
+    std::vector<double> outLeft, outRight;
     instance->ProcessSignal(in, in, outLeft, outRight, 512);
     EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.0006) << inputDb;
     EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.0006) << inputDb;
@@ -96,23 +84,10 @@ TEST_F(TessalyBundle, CalibrationFiguresThroughTheModule) {
 }
 
 TEST_F(TessalyBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kThresh, 0.25);
-  first->SetParameter(kTwin + 1, 0.75);
-  first->SetParameter(kMode, 1.0);
-  first->SetParameter(kLink, 0.0);
-  Settle(*first);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Two values and the bypass word: the rest come back at their defaults.
-  state.erase(state.begin() + 2 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third = RestoreCutState(
+      kNumParams, {{kThresh, 0.25}, {kTwin + 1, 0.75}, {kMode, 1.0}, {kLink, 0.0}}, 2, Settle);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
   EXPECT_EQ(0.25, third->Normalized(kThresh));
   EXPECT_NEAR(10.0, third->Plain(kTwin), 1e-12);
   EXPECT_EQ(1.0, third->Normalized(kLink));

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
-#include "platform/vst3/text16.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -39,28 +37,14 @@ double SineLevelDb(const std::vector<double>& x) {
   return testhost::SineLevelDb(x, x.size() - static_cast<size_t>(kRate));
 }
 
-TEST_F(VerrowBundle, OneEqualiserClassNamedVerrow) {
-  const PClassInfo2 info = module->ClassInfo();
-  EXPECT_STREQ("Verrow", info.name);
-  EXPECT_STREQ("Fx|EQ", info.subCategories);
-  EXPECT_STREQ("1.2.0", info.version);
-  EXPECT_EQ(0, std::memcmp(info.cid + 8, "QlmrVrrw", 8));
-  EXPECT_EQ(1, module->Factory()->countClasses());
-}
+TEST_F(VerrowBundle, OneEqualiserClassNamedVerrow) { ExpectOneClass("Verrow", "Fx|EQ", "QlmrVrrw"); }
 
 TEST_F(VerrowBundle, ParametersTheirUnitsAndTexts) {
   auto instance = Make();
   ASSERT_TRUE(instance);
   ASSERT_EQ(kNumParams + 1, instance->ParamCount());  // and the host's bypass
-  struct Row {
-    ParamID id;
-    const char* name;
-    const char* units;
-    int32 steps;
-    const char* defaultText;
-  };
   // Selectors are continuous to the host, their texts the positions; nothing else is stepped.
-  const Row rows[kNumParams] = {
+  const ParamRow rows[kNumParams] = {
       {0, "Input Gain", "dB", 0, nullptr},     {1, "LF Frequency", "", 0, "3"},     {2, "LF Boost", "", 0, nullptr},
       {3, "LF Atten", "", 0, nullptr},         {4, "HF Frequency", "", 0, "4"},     {5, "HF Bandwidth", "", 0, nullptr},
       {6, "HF Boost", "", 0, nullptr},         {7, "HF Atten Frequency", "", 0, "1"}, {8, "HF Atten", "", 0, nullptr},
@@ -69,15 +53,7 @@ TEST_F(VerrowBundle, ParametersTheirUnitsAndTexts) {
       {15, "ME High Freq", "", 0, "2"},        {16, "ME High Peak", "", 0, nullptr}, {17, "ME Output Gain", "dB", 0, nullptr},
       {18, "ME In", "", 0, "1"},               {19, "PE In", "", 0, "1"},
   };
-  for (const Row& row : rows) {
-    const ParameterInfo info = instance->ParamInfo(static_cast<int>(row.id));
-    EXPECT_EQ(row.name, Text8(info.title)) << row.id;
-    EXPECT_EQ(row.units, Text8(info.units)) << row.id;
-    EXPECT_NE(0, info.flags & ParameterInfo::kCanAutomate) << row.id;
-    if (row.defaultText) {
-      EXPECT_EQ(row.defaultText, instance->Text(row.id, info.defaultNormalizedValue)) << row.id;
-    }
-  }
+  ExpectParamRows(*instance, rows);
   // Positions between two whole numbers round half away from zero; the switches read on from
   // 0.5 upward, as the engine does.
   EXPECT_EQ("3", instance->Text(kLfFrequency, 2.5 / 3.0));
@@ -89,8 +65,7 @@ TEST_F(VerrowBundle, ParametersTheirUnitsAndTexts) {
   }
   // No snapping: a value between steps stays where the host put it.
   instance->SetParameter(kLfFrequency, 2.5 / 3.0);
-  std::vector<double> silence(64, 0.0), l, r;
-  instance->ProcessSignal(silence, silence, l, r, 64);
+  PlayBlock(*instance);
   EXPECT_NEAR(2.5, instance->Plain(kLfFrequency), 1e-12);
   EXPECT_NEAR(0.0, instance->Plain(kInputGain), 1e-12);
 }
@@ -121,23 +96,9 @@ TEST_F(VerrowBundle, CalibrationFiguresThroughTheModule) {
 }
 
 TEST_F(VerrowBundle, StateRestoresAnotherInstanceAndShortStatesKeepDefaults) {
-  auto first = Make(), second = Make();
-  ASSERT_TRUE(first && second);
-  first->SetParameter(kInputGain, 0.8);
-  first->SetParameter(kLfFrequency, 0.0);
-  first->SetParameter(kPeIn, 0.0);
-  std::vector<double> silence(64, 0.0), l, r;
-  first->ProcessSignal(silence, silence, l, r, 64);
-  std::vector<unsigned char> state = first->SaveState();
-  ASSERT_EQ(kNumParams * 8u + 4u, state.size());
-  ASSERT_EQ(kResultOk, second->RestoreState(state));
-  for (ParamID id = 0; id < kNumParams; ++id) EXPECT_EQ(first->Normalized(id), second->Normalized(id)) << id;
-
   // Five values and the bypass word: the rest come back at their defaults.
-  state.erase(state.begin() + 5 * 8, state.end() - 4);
-  auto third = Make();
+  const auto third = RestoreCutState(kNumParams, {{kInputGain, 0.8}, {kLfFrequency, 0.0}, {kPeIn, 0.0}}, 5);
   ASSERT_TRUE(third);
-  ASSERT_EQ(kResultOk, third->RestoreState(state));
   EXPECT_NEAR(12.0, third->Plain(kInputGain), 1e-12);
   EXPECT_EQ(0.0, third->Plain(kLfFrequency));
   EXPECT_EQ(1.0, third->Plain(kPeIn));
