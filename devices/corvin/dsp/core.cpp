@@ -134,8 +134,6 @@ Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
   const double sideOffsetDb[2] = {0.0, sideOffsetDb2};
   GainComputer::Step steps[2];
   for (int i = 0; i < 2; ++i) steps[i] = mStrips[i].gainComputer.Plan(f.levels[i], sideOffsetDb[i], *mSettings[i], mRate);
-  GainComputer* const computers[2] = {&mStrips[0].gainComputer, &mStrips[1].gainComputer};
-  GainComputer::Stiffen(computers, steps);
   double fastDb[2];
   for (int i = 0; i < 2; ++i) fastDb[i] = mStrips[i].gainComputer.Settle(steps[i], *mSettings[i], mRate);
   // Image link: both strips take the larger reduction (the peak records and T stay their own).

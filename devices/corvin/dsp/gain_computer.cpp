@@ -16,6 +16,9 @@ constexpr double kSlowFallDbPerSecond = 9.6;
 
 double Ramp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
+// 1 / (1 + slope)^0.8, the loop's stiffness inverted: it scales the one-pole weight down.
+const dsp::PowerLaw kLooseness(-0.8);
+
 }  // namespace
 
 // `heldLevelDb` is the held level less T, the side offset and rp; the curve at it (E) tells
@@ -103,35 +106,14 @@ GainComputer::Step GainComputer::Plan(const StripLevels& in, double sideOffsetDb
   step.fastRelease = b.fastRelease;
   // A steeper curve makes the loop react faster, so the time constant is stretched by its slope.
   const double overshootDb = step.levelDb - rp - s.curve.offsetDb();
-  step.slope = step.attack ? std::min(target.reductionDb / std::max(overshootDb, 0.25), target.slope) : target.slope;
-  step.growth = b.growth;
+  const double slope = step.attack ? std::min(target.reductionDb / std::max(overshootDb, 0.25), target.slope) : target.slope;
+  const bool idle = rp == 0.0 && target.reductionDb == 0.0;
+  if (!idle && slope != mStiffnessSlope) {
+    mLooseness = slope != 0.0 ? kLooseness(1.0 + slope) : 1.0;
+    mStiffnessSlope = slope;
+  }
+  step.z = (b.growth - 1.0) * mLooseness;
   return step;
-}
-
-bool GainComputer::StiffnessMoved(const Step& step) const {
-  const bool idle = step.rp == 0.0 && step.target.reductionDb == 0.0;
-  return !idle && step.slope != mStiffnessSlope;
-}
-
-void GainComputer::Stiffen(Step& step) {
-  if (StiffnessMoved(step)) {
-    mStiffness = step.slope != 0.0 ? dsp::Pow(1.0 + step.slope, 0.8) : 1.0;
-    mStiffnessSlope = step.slope;
-  }
-  step.z = (step.growth - 1.0) / mStiffness;
-}
-
-void GainComputer::Stiffen(GainComputer* const strips[2], Step* steps) {
-  const bool both = strips[0]->StiffnessMoved(steps[0]) && strips[1]->StiffnessMoved(steps[1]) &&
-                    steps[0].slope != 0.0 && steps[1].slope != 0.0;
-  if (both) {
-    const Stereo stiffness = Pow(1.0 + Stereo(steps[0].slope, steps[1].slope), 0.8);
-    for (int i = 0; i < 2; ++i) {
-      strips[i]->mStiffness = stiffness[i];
-      strips[i]->mStiffnessSlope = steps[i].slope;
-    }
-  }
-  for (int i = 0; i < 2; ++i) strips[i]->Stiffen(steps[i]);
 }
 
 double GainComputer::Settle(const Step& step, const StripSettings& s, const RateConstants& c) {

@@ -20,18 +20,13 @@ class GainComputer {
     double heldDb;    // Hdb
     CurvePoint target;  // F and its slope: the curve at the level less rp
     double z;         // one-pole weight, scaled down by the curve's slope
-    double growth;    // e of this sub-sample
-    double slope;     // of the curve as the loop sees it
     bool attack, fastRelease;
   };
 
-  // The targets and this sub-sample's time constant. `sideOffsetDb` lowers strip 2's levels in M/S.
-  // The two strips plan first and settle after, so that their costly steps overlap.
+  // The targets, this sub-sample's time constant and the one-pole weight, which the loop's
+  // stiffness (1 + slope)^0.8 scales down (cached by slope). `sideOffsetDb` lowers strip 2's
+  // levels in M/S. The two strips plan first and settle after, so that their costly steps overlap.
   Step Plan(const StripLevels& in, double sideOffsetDb, const StripSettings& s, const RateConstants& c);
-  // The loop's stiffness, (1 + slope)^0.8, cached by slope; gives the step its z. The pair form
-  // serves both strips, computing both at once where both slopes have moved.
-  void Stiffen(Step& step);
-  static void Stiffen(GainComputer* const strips[2], Step* steps);
   // Solves for the new fast reduction R in dB and updates the peak record, T, the margin and V.
   double Settle(const Step& step, const StripSettings& s, const RateConstants& c);
 
@@ -48,7 +43,6 @@ class GainComputer {
   };
   Ballistics TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp, double quietCount,
                           double holdCount, const StripSettings& s, const RateConstants& c) const;
-  bool StiffnessMoved(const Step& step) const;
   double Solve(double levelDb, double rp, CurvePoint target, double z, bool attack, const StripSettings& s) const;
   void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s, const RateConstants& c);
 
@@ -58,8 +52,8 @@ class GainComputer {
   double mReleaseCount = 0.0;   // sub-samples since then
   double mMarginDb = 0.0;       // how close to the peak counts as "near"
   double mMemory = 0.0;         // V, 0..1
-  double mStiffnessSlope = -1.0;  // the slope that mStiffness was computed for (slopes are >= 0)
-  double mStiffness = 1.0;        // (1 + slope)^0.8
+  double mStiffnessSlope = -1.0;  // the slope that mLooseness was computed for (slopes are >= 0)
+  double mLooseness = 1.0;        // 1 / (1 + slope)^0.8
 };
 
 }  // namespace qm::corvin

@@ -89,8 +89,7 @@ double Drive(GainComputer& gc, const StripSettings& s, double levelDb, int subSa
   double r = 0.0;
   for (int n = 0; n < subSamples; ++n) {
     const StripLevels in{levelDb, levelDb, 0.0, 0.0};
-    GainComputer::Step step = gc.Plan(in, 0.0, s, kConstants);
-    gc.Stiffen(step);
+    const GainComputer::Step step = gc.Plan(in, 0.0, s, kConstants);
     r = gc.Settle(step, s, kConstants);
   }
   return r;
