@@ -50,20 +50,23 @@ class ReductionCurve {
   Shape mShape{};
   double mBritishThresholdDb = 0.0;
   bool mBritish = false;
-  double mGrowthSpanDb = 0.0;      // dB past the knee until the slope reaches S2
-  double mKneeValueDb = 0.0;       // curve value at the knee's end
-  double mGrowthEndValueDb = 0.0;  // curve value where the slope reaches S2
+  // Scaled by Q: the knee's slope per dB, the slope at its end, the growth per dB and S2, with the
+  // curve's values at the knee's end and where the slope reaches S2.
+  double mKneeSlopePerDb = 0.0;
+  double mKneeEndSlope = 0.0;
+  double mSlopeGrowth = 0.0;
+  double mFinalSlope = 0.0;
+  double mKneeValueDb = 0.0;
+  double mGrowthEndValueDb = 0.0;
+  double mGrowthSpanDb = 0.0;  // dB past the knee until the slope reaches S2
 };
 
 inline CurvePoint ReductionCurve::Main(double o) const {
-  const Shape& s = mShape;
   if (o <= 0.0) return {0.0, 0.0};
-  if (o < s.kneeWidthDb) return {s.kneeEndSlope / 2.0 * (o * o) / s.kneeWidthDb * s.scale, s.kneeEndSlope * o / s.kneeWidthDb * s.scale};
-  const double d = o - s.kneeWidthDb;
-  if (d < mGrowthSpanDb) {
-    return {(mKneeValueDb + (s.kneeEndSlope + s.slopeGrowth * d / 2.0) * d) * s.scale, (s.kneeEndSlope + s.slopeGrowth * d) * s.scale};
-  }
-  return {(mGrowthEndValueDb + s.finalSlope * (d - mGrowthSpanDb)) * s.scale, s.finalSlope * s.scale};
+  if (o < mShape.kneeWidthDb) return {0.5 * mKneeSlopePerDb * o * o, mKneeSlopePerDb * o};
+  const double d = o - mShape.kneeWidthDb;
+  if (d < mGrowthSpanDb) return {mKneeValueDb + (mKneeEndSlope + 0.5 * mSlopeGrowth * d) * d, mKneeEndSlope + mSlopeGrowth * d};
+  return {mGrowthEndValueDb + mFinalSlope * (d - mGrowthSpanDb), mFinalSlope};
 }
 
 inline CurvePoint ReductionCurve::British(double o) {
@@ -74,9 +77,14 @@ inline CurvePoint ReductionCurve::British(double o) {
 
 inline ReductionCurve::ReductionCurve(const Shape& shape, double britishThresholdDb, bool british)
     : mShape(shape), mBritishThresholdDb(britishThresholdDb), mBritish(british) {
+  mKneeSlopePerDb = shape.kneeEndSlope / shape.kneeWidthDb * shape.scale;
+  mKneeEndSlope = shape.kneeEndSlope * shape.scale;
+  mSlopeGrowth = shape.slopeGrowth * shape.scale;
+  mFinalSlope = shape.finalSlope * shape.scale;
   mGrowthSpanDb = (shape.finalSlope - shape.kneeEndSlope) / shape.slopeGrowth;
-  mKneeValueDb = shape.kneeWidthDb * shape.kneeEndSlope / 2.0;
-  mGrowthEndValueDb = mKneeValueDb + (shape.kneeEndSlope + shape.slopeGrowth * mGrowthSpanDb / 2.0) * mGrowthSpanDb;
+  const double kneeValueDb = shape.kneeWidthDb * shape.kneeEndSlope / 2.0;
+  mKneeValueDb = kneeValueDb * shape.scale;
+  mGrowthEndValueDb = (kneeValueDb + (shape.kneeEndSlope + shape.slopeGrowth * mGrowthSpanDb / 2.0) * mGrowthSpanDb) * shape.scale;
 }
 
 }  // namespace qm::corvin
