@@ -280,6 +280,21 @@ class PowerLaw {
     return scale + scale * series;
   }
 
+  // Both lanes at once, each a normal positive x; the same steps, so the same values as lane by lane.
+  [[gnu::always_inline]] Stereo operator()(Stereo x) const {
+    using Bits = detail::Bits;
+    using Lanes = detail::Lanes;
+    const Bits bits = std::bit_cast<Bits>(x.v);
+    const Bits j = (bits >> 45) & 127;
+    const Bits biased = bits >> 52;
+    const Lanes m = std::bit_cast<Lanes>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    const Lanes scale = Lanes{mExponentPower[biased[0]], mExponentPower[biased[1]]} * Lanes{mCentrePower[j[0]], mCentrePower[j[1]]};
+    const Lanes r = m * Lanes{mInverseCentre[j[0]], mInverseCentre[j[1]]} - 1.0;
+    const Lanes r2 = r * r;
+    const Lanes series = r * (mSeries[0] + r * mSeries[1]) + r2 * r * ((mSeries[2] + r * mSeries[3]) + r2 * mSeries[4]);
+    return Stereo(scale + scale * series);
+  }
+
  private:
   std::array<double, 2048> mExponentPower;  // by biased exponent: 2^((e - 1023) p)
   std::array<double, 128> mInverseCentre;   // 1 / c_j

@@ -79,6 +79,9 @@ TEST(FastMath, LaneFormsMatchTheScalarForms) {
     const Stereo l = LogNormal(Stereo(x, y));
     ASSERT_EQ(l.Left(), Log(x));
     ASSERT_EQ(l.Right(), Log(y));
+    const Stereo p = kInverseRootLaw(Stereo(x, y));
+    ASSERT_EQ(p.Left(), kInverseRootLaw(x));
+    ASSERT_EQ(p.Right(), kInverseRootLaw(y));
   }
 }
 
