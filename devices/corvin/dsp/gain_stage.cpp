@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/dsp/fast_math.h"
 
@@ -19,6 +20,10 @@ constexpr double kCubicLimit = 10.78;
 constexpr double kCubicCeiling = 5.445;
 constexpr double kCubicSoftness = 0.1;
 constexpr AsymmetricClipper kClipper{};
+const dsp::PowerLaw kReductionLaw(0.45);  // how the reduction-dependent term grows with Gz
+
+// Gz^0.45 for Gz > 0; the two-lane form gives the same values.
+double ReductionPower(double gz) { return gz >= std::numeric_limits<double>::min() ? kReductionLaw(gz) : dsp::Pow(gz, 0.45); }
 
 // Both lanes inside the clipper's linear part pass unchanged.
 Stereo Clip(Stereo x) { return BothAtMost(dsp::Abs(x), kClipper.positive.knee) ? x : PerLane(x, kClipper); }
@@ -68,9 +73,10 @@ Stereo AmplifierModel::Process(Stereo e, Stereo ceilingResidual, Stereo reductio
   const bool reduces[2] = {gz[0] > 0.0 && k.reductionAmount[0] != 0.0, gz[1] > 0.0 && k.reductionAmount[1] != 0.0};
   if (reduces[0] || reduces[1]) {
     const Stereo w = e / Max(mAudioPeak, Stereo(1e-5));
-    const Stereo power = reduces[0] && reduces[1]
-                             ? Pow(gz, 0.45)
-                             : Stereo(reduces[0] ? dsp::Pow(gz[0], 0.45) : 0.0, reduces[1] ? dsp::Pow(gz[1], 0.45) : 0.0);
+    // Lane by lane where one strip does not reduce (its term is 0) or Gz is too small for the table.
+    const Stereo power = reduces[0] && reduces[1] && detail::BothNormal(gz)
+                             ? kReductionLaw(gz)
+                             : Stereo(reduces[0] ? ReductionPower(gz[0]) : 0.0, reduces[1] ? ReductionPower(gz[1]) : 0.0);
     double fade[2];
     for (int i = 0; i < 2; ++i) {
       const double over = gz[i] - k.reductionKneeDb[i];
