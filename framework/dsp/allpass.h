@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace qm::dsp {
 
@@ -28,6 +29,21 @@ struct AllpassChain {
 
   T Process(T x, const std::array<double, N>& coefficients) {
     for (std::size_t i = 0; i < N; ++i) x = sections[i].Process(x, coefficients[i]);
+    return x;
+  }
+  // With each coefficient held in both lanes (T = Stereo), read whole rather than spread at every
+  // sample; the same arithmetic.
+  T Process(T x, const std::array<T, N>& coefficients)
+    requires(!std::is_same_v<T, double>)
+  {
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+      AllpassSection<T>& s = sections[i];
+      const T y = s.x1 + coefficients[i] * (x - s.y1);
+      s.x1 = x;
+      s.y1 = y;
+      x = y;
+    }
     return x;
   }
   void Clear() { sections = {}; }

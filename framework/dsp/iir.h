@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "framework/dsp/stereo.h"
+
 namespace qm::dsp {
 
 template <int N>
@@ -14,12 +16,28 @@ struct IirCoefficients {
 using BiquadCoefficients = IirCoefficients<2>;
 using FirstOrderCoefficients = IirCoefficients<1>;
 
+// The same coefficients held in both lanes, for filters over Stereo: each product then reads its
+// coefficient whole from memory instead of spreading a scalar into both lanes at every sample.
+template <int N>
+struct IirLaneCoefficients {
+  std::array<Stereo, N + 1> b{};
+  std::array<Stereo, N + 1> a{};
+
+  IirLaneCoefficients() = default;
+  explicit IirLaneCoefficients(const IirCoefficients<N>& c) {
+    for (int k = 0; k <= N; ++k) b[k] = c.b[k], a[k] = c.a[k];
+  }
+};
+
 // Transposed direct form II: y = b0 x + s1; s_k = b_k x - a_k y + s_(k+1); s_N = b_N x - a_N y.
 template <int N, typename T = double>
 struct IirTdf2 {
   std::array<T, N> s{};
 
-  T Process(T x, const IirCoefficients<N>& c) {
+  T Process(T x, const IirCoefficients<N>& c) { return Step(x, c); }
+  T Process(T x, const IirLaneCoefficients<N>& c) { return Step(x, c); }
+  template <typename Coefficients>
+  T Step(T x, const Coefficients& c) {
     const T y = c.b[0] * x + s[0];
     for (int k = 1; k < N; ++k) s[k - 1] = c.b[k] * x - c.a[k] * y + s[k];
     s[N - 1] = c.b[N] * x - c.a[N] * y;
@@ -34,7 +52,10 @@ struct IirDf1 {
   std::array<T, N> x{};  // x[0] is one sample back
   std::array<T, N> y{};
 
-  T Process(T in, const IirCoefficients<N>& c) {
+  T Process(T in, const IirCoefficients<N>& c) { return Step(in, c); }
+  T Process(T in, const IirLaneCoefficients<N>& c) { return Step(in, c); }
+  template <typename Coefficients>
+  T Step(T in, const Coefficients& c) {
     T out = c.b[0] * in;
     for (int k = 1; k <= N; ++k) out = out + c.b[k] * x[k - 1];
     for (int k = 1; k <= N; ++k) out = out - c.a[k] * y[k - 1];

@@ -4,6 +4,8 @@
 //   vel += dt * (stiffness * (target - pos) - damping * vel);  pos += dt * vel
 // stiffness = w0^2 and damping = 2 zeta w0 for a natural frequency w0 (rad/s) and damping ratio zeta.
 
+#include "framework/dsp/stereo.h"
+
 namespace qm::dsp {
 
 struct NeedleConstants {
@@ -32,6 +34,25 @@ struct MassSpringNeedle {
     }
   }
   void Clear() { position = velocity = 0.0; }
+};
+
+// Two needles in the lanes of one value, moved by the same instructions; each lane follows the
+// arithmetic of MassSpringNeedle exactly.
+struct MassSpringNeedlePair {
+  Stereo position;
+  Stereo velocity;
+
+  Stereo Step(Stereo target, const NeedleConstants& k, double dt) {
+    velocity = velocity + dt * (k.stiffness * (target - position) - k.damping * velocity);
+    position = position + dt * velocity;
+    return position;
+  }
+  void PinAbove(double floor) {
+    const auto stopped = !(position.v >= Stereo(floor).v);
+    position = Stereo(stopped ? Stereo(floor).v : position.v);
+    velocity = Stereo(stopped ? Stereo(0.0).v : velocity.v);
+  }
+  void Clear() { position = velocity = Stereo(0.0); }
 };
 
 }  // namespace qm::dsp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/dsp/fast_math.h"
 
@@ -120,10 +121,10 @@ void Core::SetRate(double sampleRate) {
   mDetector.kEmphasis = k.kEmphasis;
   mDetector.envelopeKeep = 1.0 - k.kEnvelope;
   mDetector.envelopeGain = k.kEnvelope * kRectifierOut;
-  mAmp.biasChargeShare = Stereo(k.kBiasCharge * 0.004522130046098379);
+  mAmp.biasChargeShare = Stereo(k.kBiasCharge * kBiasChargeGain);
   mAmp.kBiasLeak = Stereo(k.kBiasLeak);
-  mAmp.lowPass = {{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}};
-  mAmp.dcBlocker = {{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}};
+  mAmp.lowPass = dsp::IirLaneCoefficients<2>({{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}});
+  mAmp.dcBlocker = dsp::IirLaneCoefficients<2>({{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}});
   mHighPassHzCache = -1e30;  // redesign the side-chain high-pass for the new rate
 }
 
@@ -228,29 +229,34 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
   return cellGains;
 }
 
+namespace {
+// 20 log10 x on both lanes, for the meters' positive arguments.
+Stereo Decibels(Stereo x) {
+  const Stereo kLowest(std::numeric_limits<double>::min()), kHighest(std::numeric_limits<double>::max());
+  if (dsp::AnyGreater(kLowest, x) || dsp::AnyGreater(x, kHighest) || x[0] != x[0] || x[1] != x[1])
+    return Stereo(20.0 * dsp::Log10(x[0]), 20.0 * dsp::Log10(x[1]));
+  return 20.0 * (dsp::LogNormal(x) * dsp::detail::kInvLn10);
+}
+}  // namespace
+
 void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conductance) {
-  const double outA = std::fabs(strips[0]), outB = std::fabs(strips[1]);
+  const Stereo levels = dsp::Abs(strips);
   const bool showB = params.vusel > 0.5;
   if (++mMeterPhase >= 8) {
     mMeterPhase = 0;
-    const double condA = conductance[0], condB = conductance[1];
-    const double selected = mLinked ? std::max(condB, condA) : (showB ? condB : condA);
-    mSelectedReductionDb = 20.0 * dsp::Log10(1.0 + selected);
-    mReductionDbA = 20.0 * dsp::Log10(1.0 + condA);
-    mReductionDbB = 20.0 * dsp::Log10(1.0 + condB);
+    mReductionDb = Decibels(1.0 + conductance);
+    // The selected strip's reduction is one of the two, converted alike.
+    const bool selectB = mLinked ? !(conductance[1] < conductance[0]) : showB;
+    mSelectedReductionDb = mReductionDb[selectB ? 1 : 0];
   }
   const double kMeter = mRate.kMeter, period = mRate.period;
-  mSelectedReduction.Step(mSelectedReductionDb, kMeter, period);
-  const double selectedLevel = mLinked ? std::max(std::fabs(right), std::fabs(left)) : (showB ? outB : outA);
-  mSelectedLevel.Step(selectedLevel, kMeter, period);
-  mReductionA.Step(mReductionDbA, kMeter, period);
-  mReductionB.Step(mReductionDbB, kMeter, period);
-  mLevelA.Step(outA, kMeter, period);
-  mLevelB.Step(outB, kMeter, period);
+  const double selectedLevel = mLinked ? std::max(std::fabs(right), std::fabs(left)) : levels[showB ? 1 : 0];
+  mSelected.Step(Stereo(mSelectedReductionDb, selectedLevel), kMeter, period);
+  mReduction.Step(mReductionDb, kMeter, period);
+  mLevel.Step(levels, kMeter, period);
   if (mMeterPhase == 0) {
-    mSelectedLevelDb = 20.0 * dsp::Log10(kAverageToRms * mSelectedLevel.needle.position + kLevelFloor);
-    mLevelDbA = 20.0 * dsp::Log10(kAverageToRms * mLevelA.needle.position + kLevelFloor);
-    mLevelDbB = 20.0 * dsp::Log10(kAverageToRms * mLevelB.needle.position + kLevelFloor);
+    mLevelDb = Decibels(kAverageToRms * mLevel.needle.position + kLevelFloor);
+    mSelectedLevelDb = 20.0 * dsp::Log10(kAverageToRms * mSelected.needle.position[1] + kLevelFloor);
   }
 }
 
@@ -320,12 +326,12 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     if (on) {
       outputs[0][i] = left;
       outputs[1][i] = right;
-      outputs[2][i] = mSelectedReduction.needle.position;
+      outputs[2][i] = mSelected.needle.position[0];
       outputs[3][i] = mSelectedLevelDb;
-      outputs[6][i] = mReductionA.needle.position;
-      outputs[7][i] = mLevelDbA;
-      outputs[8][i] = mReductionB.needle.position;
-      outputs[9][i] = mLevelDbB;
+      outputs[6][i] = mReduction.needle.position[0];
+      outputs[7][i] = mLevelDb[0];
+      outputs[8][i] = mReduction.needle.position[1];
+      outputs[9][i] = mLevelDb[1];
     } else {
       outputs[0][i] = x0;
       outputs[1][i] = x1;
@@ -367,19 +373,21 @@ void Core::CopyState(double* d) const {
   d[8] = mStripA.outTrimSmoothed;
   d[9] = mStripB.inTrimSmoothed;
   d[10] = mStripB.outTrimSmoothed;
-  const auto needles = [&d](int at, const MeterNeedle& reduction, const MeterNeedle& level) {
-    d[at] = reduction.needle.position;
-    d[at + 1] = reduction.needle.velocity;
-    d[at + 2] = level.needle.position;
-    d[at + 3] = level.needle.velocity;
-    d[at + 4] = reduction.input.value;
-    d[at + 5] = level.input.value;
+  // A strip's (or the selection's) reduction needle in one lane, its level needle in another.
+  const auto needles = [&d](int at, const MeterNeedlePair& reduction, int reductionLane, const MeterNeedlePair& level,
+                            int levelLane) {
+    d[at] = reduction.needle.position[reductionLane];
+    d[at + 1] = reduction.needle.velocity[reductionLane];
+    d[at + 2] = level.needle.position[levelLane];
+    d[at + 3] = level.needle.velocity[levelLane];
+    d[at + 4] = reduction.input.value[reductionLane];
+    d[at + 5] = level.input.value[levelLane];
   };
-  needles(11, mSelectedReduction, mSelectedLevel);
+  needles(11, mSelected, 0, mSelected, 1);
   d[17] = mSideGainSmoothed;
   d[18] = mHighPassHzSmoothed;
-  needles(19, mReductionA, mLevelA);
-  needles(25, mReductionB, mLevelB);
+  needles(19, mReduction, 0, mLevel, 0);
+  needles(25, mReduction, 1, mLevel, 1);
   for (int k = 0; k < RateSetup::kLength; ++k) d[31 + k] = mRate.*RateSetup::kRecord[k];
   const auto strip = [&d](int at, const StripControl& s) {
     d[at] = s.peakSmoothedCache;
@@ -426,11 +434,11 @@ void Core::CopyState(double* d) const {
   laws(108, mStripB);
   d[112] = mMeterPhase;
   d[113] = mSelectedReductionDb;
-  d[114] = mReductionDbA;
-  d[115] = mReductionDbB;
+  d[114] = mReductionDb[0];
+  d[115] = mReductionDb[1];
   d[116] = mSelectedLevelDb;
-  d[117] = mLevelDbA;
-  d[118] = mLevelDbB;
+  d[117] = mLevelDb[0];
+  d[118] = mLevelDb[1];
   d[119] = mCellA.conductance;
   d[120] = mCellB.conductance;
 

@@ -122,9 +122,10 @@ class Core {
   OutputAmp mAmpStage;
 
   int mMeterPhase = 1000;
-  MeterNeedle mSelectedReduction, mSelectedLevel, mReductionA, mReductionB, mLevelA, mLevelB;
-  double mSelectedReductionDb = 0.0, mReductionDbA = 0.0, mReductionDbB = 0.0;
-  double mSelectedLevelDb = 0.0, mLevelDbA = 0.0, mLevelDbB = 0.0;
+  // Lanes (gain reduction, output level) of the selected strip, and (strip A, strip B) of each kind.
+  MeterNeedlePair mSelected, mReduction, mLevel;
+  double mSelectedReductionDb = 0.0, mSelectedLevelDb = 0.0;
+  Stereo mReductionDb, mLevelDb;
   double mOutClipCount = 0.0;
   double mInClipCount = 0.0;
 };

@@ -45,8 +45,10 @@ double Law(const std::array<double, kLawLength>& table, double position) {
 
 namespace {
 
-// Entry i of the curve (1 + t^p)^e and of its slope times the step, with t = i / 256.
-void FillCurve(const CurveShape& shape, std::array<HermiteSegment, kCurveSegments>& segments) {
+// Entry i of the curve (1 + t^p)^e and of its slope times the step, with t = i / 256; the
+// segments between them scaled by the side's bend, with its straight part added to the value.
+void FillSide(const SaturationSide& side, HermiteSegment* segments) {
+  const CurveShape& shape = side.shape;
   std::array<double, kCurveLength> value{}, slope{};
   for (int i = 0; i < kCurveLength; ++i) {
     const double t = i * kCurveStep;
@@ -56,15 +58,16 @@ void FillCurve(const CurveShape& shape, std::array<HermiteSegment, kCurveSegment
   }
   for (int i = 0; i < kCurveSegments; ++i) {
     const double y0 = value[i], y1 = value[i + 1], d0 = slope[i], d1 = slope[i + 1];
-    segments[i] = {y0, d0, 3.0 * (y1 - y0) - 2.0 * d0 - d1, 2.0 * (y0 - y1) + d0 + d1};
+    const double c2 = 3.0 * (y1 - y0) - 2.0 * d0 - d1, c3 = 2.0 * (y0 - y1) + d0 + d1;
+    segments[i] = {side.bend * y0 + side.straight, side.bend * d0, side.bend * c2, side.bend * c3};
   }
 }
 
 }  // namespace
 
 SaturationCurves::SaturationCurves() {
-  FillCurve(kPositiveShape, positive);
-  FillCurve(kNegativeShape, negative);
+  FillSide(kPositiveSide, segments.data());
+  FillSide(kNegativeSide, segments.data() + kNegativeStart);
 }
 
 const SaturationCurves& SaturationCurves::Shared() {

@@ -5,17 +5,19 @@
 
 #include "framework/dsp/glide.h"
 #include "framework/dsp/needle.h"
+#include "framework/dsp/stereo.h"
 
 namespace qm::lumisk {
 
-struct MeterNeedle {
-  dsp::Glide<double> input;
-  dsp::MassSpringNeedle needle;
+// Two needles in the lanes of one value, each behind its 20 ms input smoother.
+struct MeterNeedlePair {
+  dsp::Glide<dsp::Stereo> input;
+  dsp::MassSpringNeedlePair needle;
 
   // 35.3 rad/s (5.62 Hz), damping ratio 0.95.
   static constexpr dsp::NeedleConstants kMovement{1246.0899999999997, 67.07};
 
-  double Step(double value, double kMeter, double period) {
+  dsp::Stereo Step(dsp::Stereo value, double kMeter, double period) {
     needle.Step(input.Step(value, kMeter), kMovement, period);
     needle.PinAbove(0.0);
     return needle.position;

@@ -166,6 +166,26 @@ TEST(Needle, SettlesOnItsTargetWithTheChosenDamping) {
   EXPECT_EQ(needle.velocity, 0.0);
 }
 
+TEST(Needle, APairMovesEachLaneAsASingleNeedle) {
+  const NeedleConstants k = NeedleConstants::FromResonance(35.3, 0.95);
+  MassSpringNeedle left, right;
+  MassSpringNeedlePair pair;
+  for (int n = 0; n < 4000; ++n) {
+    // Targets that swing below the stop, so that both lanes pin now and then, not always together.
+    const double a = std::sin(n * 0.011) * 3.0, b = std::cos(n * 0.007) * 2.0 - 0.5;
+    left.Step(a, k, 1.0 / kRate);
+    right.Step(b, k, 1.0 / kRate);
+    left.PinAbove(0.0);
+    right.PinAbove(0.0);
+    pair.Step(Stereo(a, b), k, 1.0 / kRate);
+    pair.PinAbove(0.0);
+    ASSERT_EQ(pair.position[0], left.position) << n;
+    ASSERT_EQ(pair.velocity[0], left.velocity) << n;
+    ASSERT_EQ(pair.position[1], right.position) << n;
+    ASSERT_EQ(pair.velocity[1], right.velocity) << n;
+  }
+}
+
 TEST(CachedDesign, RedesignsOnlyWhenAnInputChanges) {
   CachedDesign<double, double> cache;
   cache.Invalidate(-1e9);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -140,6 +141,17 @@ const Scenario kScenarios[] = {
        p.peakb = 80;
        p.pwr = block % 37 == 36 ? 0 : 1;
      }},
+    {"mid/side, side threshold, side-chain filter, limit, emphasis, deep reduction", 48000.0,
+     [](Params& p, int) {
+       p.stmode = 1;
+       p.sthr = 6;
+       p.schpf = 150;
+       p.peak = p.peakb = 90;
+       p.gainc = p.gaincb = 60;
+       p.mode = 2;
+       p.emph = 6;
+       p.emphb = -4;
+     }},
     {"low rate, heavy drive, rate change", 8000.0,
      [](Params& p, int) {
        p.peak = 100;
@@ -185,6 +197,8 @@ TEST(LumiskCore, StaysWithinRoundingOfThePlainModel) {
     }
     EXPECT_LT(worstAudio, 1e-6) << sc.name;  // -120 dB
     EXPECT_LT(worstMeter, 1e-6) << sc.name;
+    std::printf("%s: audio residue %.1f dB, meters %.1f dB\n", sc.name, 20.0 * std::log10(worstAudio + 1e-300),
+                20.0 * std::log10(worstMeter + 1e-300));
 
     std::array<double, Core::kSleepStateLength> state{};
     core.CopyState(state.data());
