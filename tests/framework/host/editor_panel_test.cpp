@@ -15,65 +15,24 @@ namespace qm {
 namespace {
 
 using namespace vst3;
-using test::EditLog;
 
-struct Frame final : IPlugFrame {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult resizeView(IPlugView* view, ViewRect* r) override {
-    sizes.emplace_back(r->Width(), r->Height());
-    return view->onSize(r);
-  }
-  std::vector<std::pair<int, int>> sizes;
-};
-
-class EditorPanelTest : public ::testing::Test {
+class EditorPanelTest : public test::PanelHost<panel::PanelDevice> {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(800, 400);
-    plugin = new panel::PanelDevice(panel::kDescriptor, panel::kParams, panel::kDspParams);
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
+    ASSERT_NO_FATAL_FAILURE(Start(800, 400, new panel::PanelDevice(panel::kDescriptor, panel::kParams, panel::kDspParams)));
   }
-  void TearDown() override {
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-  EditorView* Open() {
-    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
-    return view;
-  }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  JsuiControl* Knob(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
-  static std::string Eval(JsuiControl* c, const char* js) {
-    std::string r;
-    c->Heap().EvalToString(js, r);
-    return r;
-  }
-
-  std::unique_ptr<test::ParentWindow> parent;
-  panel::PanelDevice* plugin = nullptr;
-  EditLog edits;
-  Frame frame;
 };
 
 TEST_F(EditorPanelTest, AGestureBracketsItsEditsAndTheEditorFolds) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   EXPECT_EQ(g.Width(), 400);
   EXPECT_EQ(g.Height(), 200);
   EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.5f);
   // The patch's start-up values were replayed into the new knobs.
-  EXPECT_EQ(Eval(Knob(panel::kUiGain), "_v"), "0");
-  EXPECT_EQ(Eval(Knob(panel::kUiGain2), "_strip"), "1");
+  EXPECT_EQ(Eval(Control(panel::kUiGain), "_v"), "0");
+  EXPECT_EQ(Eval(Control(panel::kUiGain2), "_strip"), "1");
 
   // A drag on the first strip's knob: begin once, values, end at release.
   g.OnMouseDown(100, 50, {.L = true}, 1.0);
@@ -92,7 +51,7 @@ TEST_F(EditorPanelTest, AGestureBracketsItsEditsAndTheEditorFolds) {
   EXPECT_FALSE(fold->IsHidden());
   EXPECT_EQ(g.Height(), 100);
   EXPECT_EQ(frame.sizes.back(), std::make_pair(600, 150));
-  EXPECT_TRUE(Knob(panel::kUiGain2)->IsDisabled());
+  EXPECT_TRUE(Control(panel::kUiGain2)->IsDisabled());
   // Its click unfolds at the next pass.
   g.OnMouseDown(380, 84, {.L = true}, 5.0);
   g.OnMouseUp(380, 84, {});
@@ -104,7 +63,7 @@ TEST_F(EditorPanelTest, AGestureBracketsItsEditsAndTheEditorFolds) {
 }
 
 TEST_F(EditorPanelTest, ClosingDuringAGestureEndsItsEditsAndReopeningRestoresThePanel) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   g.OnMouseDown(100, 50, {.L = true}, 1.0);
   g.OnMouseMove(100, 20, {.L = true}, 1.1);
@@ -113,8 +72,8 @@ TEST_F(EditorPanelTest, ClosingDuringAGestureEndsItsEditsAndReopeningRestoresThe
   view->release();
   const double value = plugin->GetParam(panel::kGain)->Value();
 
-  EditorView* again = Open();
-  const std::string shown = Eval(Knob(panel::kUiGain), "_v");
+  EditorView* again = OpenView();
+  const std::string shown = Eval(Control(panel::kUiGain), "_v");
   EXPECT_NEAR(std::stod(shown), value, 1e-9) << "the history replays the patch's last call";
   again->removed();
   again->release();

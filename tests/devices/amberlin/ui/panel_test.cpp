@@ -20,73 +20,24 @@ namespace qm::amberlin {
 namespace {
 
 using namespace vst3;
-using test::Frame;
-
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::vector<std::string> log;
-};
 
 // The ui indexes that have controls on the panel, and how many each has.
 constexpr int kUiPlate = 0, kUiInput = 2, kUiRatio = 13, kUiKeys = 19, kUiMiddlePlate = 20,
               kUiInput2 = 22, kUiRatio2 = 33, kUiKeys2 = 39;
 
-class AmberlinPanel : public ::testing::Test {
+// The editor opened and closed as each test needs; only the brackets of a gesture are logged.
+class AmberlinPanel : public test::PanelHost<Amberlin> {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(1000, 400);
-    plugin = new Amberlin(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
+    edits.values = false;
+    ASSERT_NO_FATAL_FAILURE(Start(1000, 400, new Amberlin(kDescriptor, kParams, kDspParams)));
     plugin->OnIdle();
   }
-  void TearDown() override {
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-  EditorView* Open() {
-    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
-    return view;
-  }
-  static void Close(EditorView* view) {
-    view->removed();
-    view->release();
-  }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  const std::vector<JsuiControl*>& Group(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)]; }
-  std::string Eval(JsuiControl* c, const char* js) {
-    std::string r;
-    c->Heap().EvalToString(js, r);
-    return r;
-  }
-  std::string Eval(int ui, const char* js) { return Eval(Group(ui).front(), js); }
-  double Value(int index) { return plugin->GetParam(index)->Value(); }
-  void Host(int index, double value) {
-    plugin->GetParam(index)->Set(value);
-    plugin->OnIdle();
-  }
-
-  std::unique_ptr<test::ParentWindow> parent;
-  Amberlin* plugin = nullptr;
-  EditLog edits;
-  Frame frame;
 };
 
 TEST_F(AmberlinPanel, OpensFoldedAndUnfoldsToTheDisabledSecondStrip) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   EXPECT_EQ(918, g.Width());
   EXPECT_EQ(169, g.Height());
@@ -112,31 +63,31 @@ TEST_F(AmberlinPanel, OpensFoldedAndUnfoldsToTheDisabledSecondStrip) {
   for (int ui : {kUiInput2, 23, 24, 25, kUiRatio2, kUiKeys2}) EXPECT_TRUE(Group(ui).front()->IsDisabled()) << ui;
   EXPECT_FALSE(Group(kUiInput).front()->IsDisabled());
 
-  Host(kStripLink, 0);
+  SetFromHost(kStripLink, 0);
   for (int ui : {kUiInput2, kUiRatio2, kUiKeys2}) EXPECT_FALSE(Group(ui).front()->IsDisabled()) << ui;
-  Close(view);
-  view = Open();
+  CloseView(view);
+  view = OpenView();
   EXPECT_EQ(338, view->Graphics()->Height());  // unlinked: both strips, no fold
   int again = 0;
   for (const auto& group : Editor().Groups().mJsuiByUi) again += static_cast<int>(group.size());
   EXPECT_EQ(30, again);
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(AmberlinPanel, ADragUpOnInputTakesItFromTwentyToFifty) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   g.OnMouseDown(127, 90, {.L = true}, 1.0);
   for (int y = 80; y >= 40; y -= 10) g.OnMouseMove(127, float(y), {.L = true}, 1.0);
   g.OnMouseUp(127, 40, {});
   EXPECT_NEAR(50.0, Value(kInput), 1e-9);
   EXPECT_EQ((std::vector<std::string>{"begin 14", "end 14"}), edits.log);
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(AmberlinPanel, TheStripKeysOfTheFirstStripChangeNothingThatStays) {
-  Host(kStripLink, 0);
-  EditorView* view = Open();
+  SetFromHost(kStripLink, 0);
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   g.OnMouseDown(187 + 63, 100, {.L = true}, 1.0);  // R
   g.OnMouseUp(187 + 63, 100, {});
@@ -144,7 +95,7 @@ TEST_F(AmberlinPanel, TheStripKeysOfTheFirstStripChangeNothingThatStays) {
   for (int ui : {kUiInput, kUiRatio}) EXPECT_EQ("0", Eval(ui, "SIDE")) << ui;
   EXPECT_EQ("0", Eval(kUiKeys, "SIDE"));
   EXPECT_EQ("1", Eval(kUiKeys2, "SIDE"));
-  Close(view);
+  CloseView(view);
 }
 
 // The panel drawn in each of its looks, every model and mode, without a script error; with
@@ -169,20 +120,20 @@ TEST_F(AmberlinPanel, EveryLookDrawsWithoutAScriptError) {
   };
   look("ln_linked_folded", 169);
   look("ln_linked_open", 338);
-  Host(kStripLink, 0);
-  Host(kInputR, 70);
-  Host(kRatio1R, 1);
-  Host(kRatio4R, 0);
+  SetFromHost(kStripLink, 0);
+  SetFromHost(kInputR, 70);
+  SetFromHost(kRatio1R, 1);
+  SetFromHost(kRatio4R, 0);
   look("ln_unlinked", 338);
-  Host(kModel, 0);
-  Host(kStereoMode, 1);
+  SetFromHost(kModel, 0);
+  SetFromHost(kStereoMode, 1);
   look("reva_midside", 338);
-  Host(kModel, 2);
-  Host(kStereoMode, 0);
-  Host(kMeter, 3);
+  SetFromHost(kModel, 2);
+  SetFromHost(kStereoMode, 0);
+  SetFromHost(kMeter, 3);
   look("ae_meter_off", 338);
-  Host(kMeter, 0);
-  Host(kInput, 90);
+  SetFromHost(kMeter, 0);
+  SetFromHost(kInput, 90);
   look("ae", 338);
 }
 

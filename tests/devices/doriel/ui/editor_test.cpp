@@ -4,29 +4,21 @@
 // Script errors fail every test; each look is saved as a screenshot under the build folder.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/doriel/plugin/doriel.h"
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
-#include "platform/graphics/png_writer.h"
 #include "tests/framework/host/editor_test_host.h"
-
-extern char** environ;
+#include "tests/platform/graphics/real_pointer.h"
 
 namespace qm::doriel {
 namespace {
 
 using namespace vst3;
-using test::EditLog;
-using test::Frame;
 
 // The real pointer is the X server's: other tests moving it on a shared screen would spoil the
 // gestures, so this test runs on an X server of its own.
@@ -36,87 +28,37 @@ constexpr int kUiFront = 0, kUiMeterL = 1, kUiMeterR = 2, kUiThreshold = 3, kUiL
               kUiRatio = 6, kUiVarRelease = 8, kUiKnee = 9, kUiThrust = 10, kUiLinkShape = 13,
               kUiStereoMode = 14, kUiMakeup = 19, kUiCompIn = 16, kUiBlend = 20, kUiMix = 21, kUiTilt = 24, kUiCal = 28;
 
-class DorielEditor : public ::testing::Test {
+// The editor open in its window for the whole test.
+class DorielEditor : public test::PanelHost<Doriel> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kOwnServer);
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(1900, 200);
-    plugin = new Doriel();
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
-    view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(Start(1900, 200, new Doriel()));
+    view = OpenView();
+    ASSERT_FALSE(HasFailure());
     g = view->Graphics();
   }
   void TearDown() override {
-    if (view) {
-      view->removed();
-      view->release();
-    }
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
-  std::string Eval(int ui, const char* js) {
-    std::string r;
-    Control(ui)->Heap().EvalToString(js, r);
-    return r;
+    if (view) CloseView(view);
+    PanelHost::TearDown();
   }
   void Draw() { view->Window()->WithContext([&] { g->DrawFrame(); }); }
   void Click(float x, float y, IMouseMod mod = {.L = true}) {
     g->OnMouseDown(x, y, mod, clock += 1.0);
     g->OnMouseUp(x, y, {});
   }
-  double Value(int index) { return plugin->GetParam(index)->Value(); }
-  // Lets the window take its X events for about `seconds`.
-  void Pump(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do view->Window()->Process(0.005);
-    while (std::chrono::steady_clock::now() < end);
-  }
+  void Pump(double seconds) { test::TakeEvents(*view, seconds); }
   // The real pointer at a panel pixel (the editor draws at 1.0): moved there, then pressed (+1),
   // released (-1) or neither (0).
   void Pointer(float x, float y, int button) {
-    std::vector<std::string> args{"mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(parent->Handle())),
-                                  std::to_string(std::lround(x)), std::to_string(std::lround(y))};
-    if (button > 0) args.push_back("mousedown"), args.push_back("1");
-    if (button < 0) args.push_back("mouseup"), args.push_back("1");
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(0, posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ));
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01);
-    Pump(0.1);
+    test::MoveRealPointer(parent->Handle(), std::lround(x), std::lround(y), button, [&](double s) { Pump(s); });
   }
   // Draws the whole editor and saves it under the build folder.
-  void Shot(const char* name) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    view->Window()->WithContext([&] {
-      g->InvalidateAll();
-      g->DrawFrame();
-      pixels = g->ReadFrame(w, h);
-    });
-    std::filesystem::create_directories(QM_SHOT_DIR);
-    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
-    for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ("", Control(ui)->LastError()) << name << " " << ui;
-  }
+  void Shot(const char* name) { test::SaveShot(*view, Editor(), QM_SHOT_DIR, name); }
 
-  std::unique_ptr<test::ParentWindow> parent;
-  Doriel* plugin = nullptr;
   EditorView* view = nullptr;
   IGraphics* g = nullptr;
-  EditLog edits;
-  Frame frame;
   double clock = 10.0;
 };
 

@@ -3,11 +3,8 @@
 // buttons, the dimming of channel 2 and the value plate's texts. Any script error fails.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <filesystem>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,17 +14,13 @@
 #include "framework/host/editor_panel.h"
 #include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
-#include "platform/graphics/png_writer.h"
 #include "tests/framework/host/editor_test_host.h"
-
-extern char** environ;
+#include "tests/platform/graphics/real_pointer.h"
 
 namespace qm::pellan {
 namespace {
 
 using namespace vst3;
-using test::EditLog;
-using test::Frame;
 
 // The real pointer is the X server's: other tests moving it on a shared screen would spoil the
 // gestures, so this test runs on an X server of its own.
@@ -65,29 +58,21 @@ TEST(PellanLayout, SlicesTileBothRowsAndEveryControlHasItsOwnUi) {
   EXPECT_EQ(26, *uis.rbegin());
 }
 
-class PellanEditor : public ::testing::Test {
+// The editor opened and closed as each test needs.
+class PellanEditor : public test::PanelHost<Pellan> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kOwnServer);
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(1776, 423);
-    plugin = new Pellan(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
+    ASSERT_NO_FATAL_FAILURE(Start(1776, 423, new Pellan(kDescriptor, kParams, kDspParams)));
   }
   void TearDown() override {
     if (view) Close();
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
+    PanelHost::TearDown();
   }
   void Open() {
-    view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
+    view = OpenView();
+    ASSERT_FALSE(HasFailure());
     // The script hands what its paint catches to `post`; here that is an error like any other.
     for (auto& list : Editor().Groups().mJsuiByUi)
       for (JsuiControl* c : list)
@@ -95,20 +80,11 @@ class PellanEditor : public ::testing::Test {
     Render();
   }
   void Close() {
-    view->removed();
-    view->release();
+    CloseView(view);
     view = nullptr;
   }
   void Render() { view->Window()->RenderNow(); }
   IGraphics& G() { return *view->Graphics(); }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
-  std::string Eval(int ui, const std::string& js) {
-    std::string r;
-    Control(ui)->Heap().EvalToString(js, r);
-    return r;
-  }
-  double Value(int param) { return plugin->GetParam(param)->Value(); }
 
   // A press, a move in steps and a release, with the given keys held.
   void Drag(float x, float y0, float y1, IMouseMod keys = {}) {
@@ -129,52 +105,21 @@ class PellanEditor : public ::testing::Test {
     G().OnMouseDown(x, y, {.L = true}, mClock += 0.1);
     G().OnMouseUp(x, y, {});
   }
-  // Lets the window take its X events for about `seconds`.
-  void Pump(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do view->Window()->Process(0.005);
-    while (std::chrono::steady_clock::now() < end);
-  }
+  void Pump(double seconds) { test::TakeEvents(*view, seconds); }
   // The real pointer at a panel pixel (the editor draws at 1.25): moved there, then pressed
   // (+1), released (-1) or neither (0).
   void Pointer(float x, float y, int button) {
-    std::vector<std::string> args{
-        "mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(parent->Handle())),
-        std::to_string(std::lround(x * 1.25f)), std::to_string(std::lround(y * 1.25f))};
-    if (button > 0) args.push_back("mousedown"), args.push_back("1");
-    if (button < 0) args.push_back("mouseup"), args.push_back("1");
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(0, posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ));
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01);
-    Pump(0.1);
+    test::MoveRealPointer(parent->Handle(), std::lround(x * 1.25f), std::lround(y * 1.25f), button,
+                          [&](double s) { Pump(s); });
   }
   // Draws the whole editor and saves it under the build folder.
-  void Shot(const char* name) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    view->Window()->WithContext([&] {
-      G().InvalidateAll();
-      G().DrawFrame();
-      pixels = G().ReadFrame(w, h);
-    });
-    std::filesystem::create_directories(QM_SHOT_DIR);
-    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
-    ExpectNoScriptErrors();
-  }
+  void Shot(const char* name) { test::SaveShot(*view, Editor(), QM_SHOT_DIR, name); }
   void ExpectNoScriptErrors() {
     for (auto& list : Editor().Groups().mJsuiByUi)
       for (JsuiControl* c : list) EXPECT_EQ("", c->LastError());
   }
 
-  std::unique_ptr<test::ParentWindow> parent;
-  Pellan* plugin = nullptr;
   EditorView* view = nullptr;
-  EditLog edits;
-  Frame frame;
   double mClock = 0.0;
 };
 

@@ -21,68 +21,20 @@ namespace qm::tessaly {
 namespace {
 
 using namespace vst3;
-using test::Frame;
 
-struct EditLog final : IComponentHandler {
-  tresult queryInterface(const TUID, void** obj) override { return *obj = nullptr, kNoInterface; }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(ParamID id) override { return log.push_back("begin " + std::to_string(id)), kResultOk; }
-  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult endEdit(ParamID id) override { return log.push_back("end " + std::to_string(id)), kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::vector<std::string> log;
-};
-
-class TessalyPanel : public ::testing::Test {
+// The editor opened and closed as each test needs; only the brackets of a gesture are logged.
+class TessalyPanel : public test::PanelHost<Tessaly> {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(700, 900);
-    plugin = new Tessaly();
-    ASSERT_TRUE(plugin->Started());
-    plugin->setComponentHandler(&edits);
+    edits.values = false;
+    ASSERT_NO_FATAL_FAILURE(Start(700, 900, new Tessaly()));
     plugin->OnIdle();
   }
-  void TearDown() override {
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-  EditorView* Open() {
-    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
-    return view;
-  }
-  static void Close(EditorView* view) {
-    view->removed();
-    view->release();
-  }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
-  std::string Eval(int ui, const char* js) {
-    std::string r;
-    Control(ui)->Heap().EvalToString(js, r);
-    return r;
-  }
-  double Value(int index) { return plugin->GetParam(index)->Value(); }
-  void Host(int index, double value) {
-    plugin->GetParam(index)->Set(value);
-    plugin->OnIdle();
-  }
-
-  std::unique_ptr<test::ParentWindow> parent;
-  Tessaly* plugin = nullptr;
-  EditLog edits;
-  Frame frame;
 };
 
 TEST_F(TessalyPanel, OpensUpToDateWithOneControlPerGroup) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   EXPECT_EQ(560, g.Width());
   EXPECT_EQ(720, g.Height());
@@ -95,15 +47,15 @@ TEST_F(TessalyPanel, OpensUpToDateWithOneControlPerGroup) {
   EXPECT_EQ("L", Eval(1, "MARK"));
   EXPECT_EQ("R", Eval(2, "MARK"));
   EXPECT_EQ("1", Eval(52, "_v"));
-  Close(view);
-  view = Open();
+  CloseView(view);
+  view = OpenView();
   EXPECT_EQ(58u, Editor().Groups().mJsuiByUi.size());
   for (const auto& group : Editor().Groups().mJsuiByUi) EXPECT_EQ(1u, group.size());
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(TessalyPanel, ADragOnTheThresholdMovesBothLinkedSections) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   g.OnMouseDown(64, 216, {.L = true}, 1.0);
   for (int dy = 10; dy <= 50; dy += 10) g.OnMouseMove(64, 216 + dy, {.L = true}, 1.0 + dy * 0.01);
@@ -120,30 +72,30 @@ TEST_F(TessalyPanel, ADragOnTheThresholdMovesBothLinkedSections) {
     g.OnMouseUp(float(x), float(y), {});
   }
   EXPECT_TRUE(edits.log.empty());
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(TessalyPanel, TheModeShowsOnMetersAndBalanceAndAFreeAttackKeepsItsValue) {
-  EditorView* view = Open();
-  Host(kMode, 2);
+  EditorView* view = OpenView();
+  SetFromHost(kMode, 2);
   EXPECT_EQ("M", Eval(1, "MARK"));
   EXPECT_EQ("S", Eval(2, "MARK"));
   EXPECT_EQ("1", Eval(55, "_act"));
   EXPECT_EQ("true", Eval(53, "isOn()"));
   EXPECT_EQ(1.0, Value(kLink));  // the host's Mode leaves the link alone
 
-  Host(kAtkMod, 1);
-  Host(kAttack, 2.4);
+  SetFromHost(kAtkMod, 1);
+  SetFromHost(kAttack, 2.4);
   EXPECT_EQ("2.4", Eval(12, "_v"));
-  Close(view);
-  view = Open();
+  CloseView(view);
+  view = OpenView();
   EXPECT_EQ("2.4", Eval(12, "_v"));
-  Host(kAtkMod, 0);
+  SetFromHost(kAtkMod, 0);
   EXPECT_EQ("2", Eval(12, "_v"));
   EXPECT_EQ(2.4, Value(kAttack));
-  Host(kAtkMod, 1);
+  SetFromHost(kAtkMod, 1);
   EXPECT_EQ("2.4", Eval(12, "_v"));
-  Close(view);
+  CloseView(view);
 }
 
 // The panel in each of its looks, for a person to judge: the defaults; mid/side with the balance
@@ -171,20 +123,20 @@ TEST_F(TessalyPanel, EveryLookPaints) {
     save(window, name);
   };
   shot("defaults");
-  Host(kMode, 2);
-  Host(kLink, 0);
-  Host(kSectionParamCount + kThresh, -12);
-  Host(kSaturation, 1);
-  Host(kBalance, 40);
-  Host(kSectionParamCount + kRelease, 5);
-  Host(kAtkMod, 1);
-  Host(kAttack, 2.4);
+  SetFromHost(kMode, 2);
+  SetFromHost(kLink, 0);
+  SetFromHost(kSectionParamCount + kThresh, -12);
+  SetFromHost(kSaturation, 1);
+  SetFromHost(kBalance, 40);
+  SetFromHost(kSectionParamCount + kRelease, 5);
+  SetFromHost(kAtkMod, 1);
+  SetFromHost(kAttack, 2.4);
   shot("mid_side");
-  Host(kHq, 2);
-  Host(kBypass, 1);
-  Host(kScListen, 1);
-  Host(kAdvanced, 0);
-  Host(kSatPosition, 0);
+  SetFromHost(kHq, 2);
+  SetFromHost(kBypass, 1);
+  SetFromHost(kScListen, 1);
+  SetFromHost(kAdvanced, 0);
+  SetFromHost(kSatPosition, 0);
   plugin->OnIdle();
   Control(1)->CallFunction("pos", "[-7.5]");
   Control(2)->CallFunction("pos", "[-16]");

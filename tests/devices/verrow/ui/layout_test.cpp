@@ -4,79 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/verrow/plugin/verrow.h"
 #include "framework/host/editor_panel.h"
 #include "framework/jsui/jsui_control.h"
-#include "platform/graphics/png_writer.h"
 #include "tests/framework/host/editor_test_host.h"
 
 namespace qm::verrow {
 namespace {
 
 using namespace vst3;
-using test::Frame;
 
 constexpr int kUiPeIn = 2, kUiMeIn = 3, kUiValve = 11, kUiLfBoost = 19, kUiLfFrequency = 20, kUiInputGain = 21;
 
-class VerrowPanel : public ::testing::Test {
+// The editor opened and closed as each test needs.
+class VerrowPanel : public test::PanelHost<Verrow> {
  protected:
   void SetUp() override {
     QM_REQUIRE_DISPLAY();
-    ScriptHeap::SetErrorObserver([](std::string_view label, std::string_view e) {
-      ADD_FAILURE() << "script error in " << label << ": " << e;
-    });
-    parent = std::make_unique<test::ParentWindow>(1500, 400);
-    plugin = new Verrow(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plugin->Started());
+    ASSERT_NO_FATAL_FAILURE(Start(1500, 400, new Verrow(kDescriptor, kParams, kDspParams)));
   }
-  void TearDown() override {
-    ScriptHeap::SetErrorObserver(nullptr);
-    if (plugin) plugin->release();
-    parent.reset();
-  }
-  EditorView* Open() {
-    auto* view = static_cast<EditorView*>(plugin->createView("editor"));
-    view->setFrame(&frame);
-    EXPECT_EQ(view->attached(parent->Handle(), test::ParentWindow::PlatformType()), kResultOk);
-    return view;
-  }
-  static void Close(EditorView* view) {
-    view->removed();
-    view->release();
-  }
-  PanelEditor& Editor() { return *static_cast<PanelEditor*>(plugin->Editor()); }
-  JsuiControl* Control(int ui) { return Editor().Groups().mJsuiByUi[static_cast<size_t>(ui)].front(); }
   // Draws the whole editor and saves it under the build folder.
-  void Shot(EditorView* view, const char* name) {
-    IGraphics& g = *view->Graphics();
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    view->Window()->WithContext([&] {
-      g.InvalidateAll();
-      g.DrawFrame();
-      pixels = g.ReadFrame(w, h);
-    });
-    std::filesystem::create_directories(QM_SHOT_DIR);
-    EXPECT_TRUE(WritePng(std::string(QM_SHOT_DIR) + "/" + name + ".png", pixels, w, h)) << name;
-    for (int ui = 0; ui < kNumUi; ++ui) EXPECT_EQ("", Control(ui)->LastError()) << name << " " << ui;
-  }
-  static std::string Eval(JsuiControl* c, const char* js) {
-    std::string r;
-    c->Heap().EvalToString(js, r);
-    return r;
-  }
-
-  std::unique_ptr<test::ParentWindow> parent;
-  Verrow* plugin = nullptr;
-  Frame frame;
+  void Shot(EditorView* view, const char* name) { test::SaveShot(*view, Editor(), QM_SHOT_DIR, name); }
 };
 
 TEST_F(VerrowPanel, BuildsEveryControlOnceAndPaintsWithoutAnError) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   EXPECT_EQ(1440, g.Width());
   EXPECT_EQ(338, g.Height());
@@ -87,11 +42,11 @@ TEST_F(VerrowPanel, BuildsEveryControlOnceAndPaintsWithoutAnError) {
   // The layout runs again for the same graphics and adds nothing.
   Editor().LayoutGraphics(g);
   EXPECT_EQ(controls, g.NControls());
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(VerrowPanel, ClicksLandOnTheLampsAndNotOnThePlates) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   EXPECT_EQ(Control(kUiPeIn), g.HitTest(104, 145));
   EXPECT_NE(Control(0), g.HitTest(50, 250));
@@ -109,11 +64,11 @@ TEST_F(VerrowPanel, ClicksLandOnTheLampsAndNotOnThePlates) {
   EXPECT_EQ("1", Eval(Control(kUiValve), "val(0.5), v"));
   Eval(Control(kUiValve), "val(0)");
   Shot(view, "sections_out");
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(VerrowPanel, KnobsTurnByTheirScaleAndResetToTheirDefaults) {
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   IGraphics& g = *view->Graphics();
   // "LF Boost" from 0: up 100 pixels is half its 0 to 10 range.
   g.OnMouseDown(464, 85, {.L = true}, 1.0);
@@ -152,18 +107,18 @@ TEST_F(VerrowPanel, KnobsTurnByTheirScaleAndResetToTheirDefaults) {
   EXPECT_EQ("100 Hz", Eval(Control(kUiLfFrequency), "val(2.6), readout()"));
   EXPECT_EQ("", Eval(Control(kUiLfFrequency), "val(7), readout()"));
   EXPECT_EQ("2.6", Eval(Control(kUiLfBoost), "val(2.6), readout()"));
-  Close(view);
+  CloseView(view);
 }
 
 TEST_F(VerrowPanel, ReopenedPanelStandsWhereTheHostParametersStand) {
-  Close(Open());
+  CloseView(OpenView());
   plugin->GetParam(kLfFrequency)->Set(1.0);
   plugin->GetParam(kInputGain)->Set(-7.5);
   plugin->OnIdle();  // the patch hears the host while the editor is closed
-  EditorView* view = Open();
+  EditorView* view = OpenView();
   EXPECT_EQ("1", Eval(Control(kUiLfFrequency), "v"));
   EXPECT_EQ("-7.5", Eval(Control(kUiInputGain), "v"));
-  Close(view);
+  CloseView(view);
 }
 
 }  // namespace
