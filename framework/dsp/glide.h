@@ -22,6 +22,11 @@ struct Glide {
     value = value + share * (target - value);
     return value;
   }
+  // With the share already in both lanes of a T (for Stereo), read whole; the same arithmetic.
+  T Step(T target, const T& share) {
+    value = value + share * (target - value);
+    return value;
+  }
 };
 
 template <>

@@ -42,14 +42,16 @@ struct MassSpringNeedlePair {
   Stereo position;
   Stereo velocity;
 
-  Stereo Step(Stereo target, const NeedleConstants& k, double dt) {
+  // `k` holds the stiffness and damping as doubles (NeedleConstants) or already in both lanes.
+  template <typename Constants>
+  Stereo Step(Stereo target, const Constants& k, Stereo dt) {
     velocity = velocity + dt * (k.stiffness * (target - position) - k.damping * velocity);
     position = position + dt * velocity;
     return position;
   }
-  void PinAbove(double floor) {
-    const auto stopped = !(position.v >= Stereo(floor).v);
-    position = Stereo(stopped ? Stereo(floor).v : position.v);
+  void PinAbove(Stereo floor) {
+    const auto stopped = !(position.v >= floor.v);
+    position = Stereo(stopped ? floor.v : position.v);
     velocity = Stereo(stopped ? Stereo(0.0).v : velocity.v);
   }
   void Clear() { position = velocity = Stereo(0.0); }

@@ -116,8 +116,9 @@ void Core::FillTables() {
 void Core::SetRate(double sampleRate) {
   mRate.Compute(sampleRate);
   const RateSetup& k = mRate;
-  mDetector.couplingHighPass = {{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}};
-  mDetector.shelf = {{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}};
+  mDetector.couplingHighPass = dsp::IirLaneCoefficients<1>({{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}});
+  mDetector.shelf = dsp::IirLaneCoefficients<1>({{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}});
+  mDetector.couplingTimesShelf = k.couplingGain * k.shelfB0;
   mDetector.kEmphasis = k.kEmphasis;
   mDetector.envelopeKeep = 1.0 - k.kEnvelope;
   mDetector.envelopeGain = k.kEnvelope * kRectifierOut;
@@ -125,6 +126,8 @@ void Core::SetRate(double sampleRate) {
   mAmp.kBiasLeak = Stereo(k.kBiasLeak);
   mAmp.lowPass = dsp::IirLaneCoefficients<2>({{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}});
   mAmp.dcBlocker = dsp::IirLaneCoefficients<2>({{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}});
+  mMeterCoefficients.kMeter = k.kMeter;
+  mMeterCoefficients.period = k.period;
   mHighPassHzCache = -1e30;  // redesign the side-chain high-pass for the new rate
 }
 
@@ -134,7 +137,8 @@ void Core::UpdateSideChainHighPass() {
   const double t = std::tan(mHighPassHzSmoothed * kPi * mRate.halfPeriod);
   const double t2 = t * t;
   const double u = 1.0 / (t2 + kSqrt2 * t + 1.0);
-  mDetector.sideChainHighPass = {{u, -2.0 * u, u}, {1.0, 2.0 * (t2 - 1.0) * u, (t2 - kSqrt2 * t + 1.0) * u}};
+  mDetector.sideChainHighPass =
+      dsp::IirLaneCoefficients<2>({{u, -2.0 * u, u}, {1.0, 2.0 * (t2 - 1.0) * u, (t2 - kSqrt2 * t + 1.0) * u}});
 }
 
 void Core::UpdateStripControls() {
@@ -203,7 +207,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
 
   const DetectorPair::Linear direct = mDirect.Prepare(input * drives, limitShares, emphasis, sideGains, mDetector);
   mDirect.Rectify(direct.slope / divisors + direct.offset, mDetector, *mTanh);
-  const Stereo cellGains = 1.0 / divisors;
+  const Stereo cellGains = mDetector.one / divisors;
   mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
@@ -239,7 +243,7 @@ Stereo Decibels(Stereo x) {
 }
 }  // namespace
 
-void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conductance) {
+[[gnu::always_inline]] inline void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conductance) {
   const Stereo levels = dsp::Abs(strips);
   const bool showB = params.vusel > 0.5;
   if (++mMeterPhase >= 8) {
@@ -249,11 +253,10 @@ void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conduct
     const bool selectB = mLinked ? !(conductance[1] < conductance[0]) : showB;
     mSelectedReductionDb = mReductionDb[selectB ? 1 : 0];
   }
-  const double kMeter = mRate.kMeter, period = mRate.period;
   const double selectedLevel = mLinked ? std::max(std::fabs(right), std::fabs(left)) : levels[showB ? 1 : 0];
-  mSelected.Step(Stereo(mSelectedReductionDb, selectedLevel), kMeter, period);
-  mReduction.Step(mReductionDb, kMeter, period);
-  mLevel.Step(levels, kMeter, period);
+  mSelected.Step(Stereo(mSelectedReductionDb, selectedLevel), mMeterCoefficients);
+  mReduction.Step(mReductionDb, mMeterCoefficients);
+  mLevel.Step(levels, mMeterCoefficients);
   if (mMeterPhase == 0) {
     mLevelDb = Decibels(kAverageToRms * mLevel.needle.position + kLevelFloor);
     mSelectedLevelDb = 20.0 * dsp::Log10(kAverageToRms * mSelected.needle.position[1] + kLevelFloor);
@@ -300,7 +303,7 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
 
     const Stereo trims(mStripA.inTrimSmoothed, mStripB.inTrimSmoothed);
     const Stereo strips = midSide ? Stereo(x0 + x1, x0 - x1) * trims * 0.5 : Stereo(x0, x1) * trims;
-    mUpsampler.Process(strips, kHalfband, f.up1, f.up2);
+    mUpsampler.Process(strips, mHalfband, f.up1, f.up2);
 
     const double inPeak =
         on ? std::max(std::fabs(strips[1]), std::fabs(strips[0])) : std::max(std::fabs(x1), std::fabs(x0));
@@ -316,8 +319,8 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     const double x0 = in0[i], x1 = in1[i];
     const Stereo wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
     const Stereo wet2 = mAmpStage.Process(f.up2, f.cellGain2, f.controls.makeUpGain, mAmp, *mCurves);
-    const Stereo wet = mWetDecimator.Process(wet1, wet2);
-    const Stereo dry = mDryDecimator.Process(f.up1, f.up2);
+    const Stereo wet = mWetDecimator.Process(wet1, wet2, mHalfband);
+    const Stereo dry = mDryDecimator.Process(f.up1, f.up2, mHalfband);
     const Stereo out = (dry + (wet - dry) * mMix) * f.outTrim;
     const double left = midSide ? out[0] + out[1] : out[0];
     const double right = midSide ? out[0] - out[1] : out[1];
@@ -409,12 +412,12 @@ void Core::CopyState(double* d) const {
   trims(81, mStripA);
   trims(85, mStripB);
   d[89] = mHighPassHzCache;
-  const dsp::BiquadCoefficients& hp = mDetector.sideChainHighPass;
-  d[90] = hp.b[0];
-  d[91] = hp.b[1];
-  d[92] = hp.b[2];
-  d[93] = hp.a[1];
-  d[94] = hp.a[2];
+  const dsp::IirLaneCoefficients<2>& hp = mDetector.sideChainHighPass;
+  d[90] = hp.b[0][0];
+  d[91] = hp.b[1][0];
+  d[92] = hp.b[2][0];
+  d[93] = hp.a[1][0];
+  d[94] = hp.a[2][0];
   d[95] = mSideThresholdCache;
   d[96] = mStereoModeCache;
   d[97] = mSideGainTarget;

@@ -112,6 +112,7 @@ class Core {
   bool mSideChainFilterRests = false;
   int mMemoryPhase = 7;
 
+  HalfbandLanes mHalfband;
   Upsampler mUpsampler;
   HeldDecimator mWetDecimator, mDryDecimator;
   // Lanes (chain AA, chain BB) and (chain BA, chain AB), named by the strip heard and the cell
@@ -124,6 +125,7 @@ class Core {
   int mMeterPhase = 1000;
   // Lanes (gain reduction, output level) of the selected strip, and (strip A, strip B) of each kind.
   MeterNeedlePair mSelected, mReduction, mLevel;
+  MeterCoefficients mMeterCoefficients;
   double mSelectedReductionDb = 0.0, mSelectedLevelDb = 0.0;
   Stereo mReductionDb, mLevelDb;
   double mOutClipCount = 0.0;

@@ -19,16 +19,20 @@ using dsp::Stereo;
 inline constexpr double kRectifierIn = 0.9999967762803799;
 inline constexpr double kRectifierOut = 1.0000032237300125;
 
+// The chains' coefficients, in both lanes, so that each product reads its coefficient whole.
 struct DetectorCoefficients {
-  dsp::FirstOrderCoefficients couplingHighPass;
-  dsp::FirstOrderCoefficients shelf;
-  double kEmphasis = 0.0;
+  dsp::IirLaneCoefficients<1> couplingHighPass;
+  dsp::IirLaneCoefficients<1> shelf;
+  Stereo couplingTimesShelf;  // what the drive reaches the shelf's output with
+  Stereo kEmphasis;
   // The envelope's glide as keep times its value plus gain times the bent signal, the rectifier's
   // output gain folded in, so that the new value is one product and one sum behind the knee.
-  double envelopeKeep = 1.0;
-  double envelopeGain = 0.0;
-  dsp::BiquadCoefficients sideChainHighPass;
+  Stereo envelopeKeep{1.0};
+  Stereo envelopeGain;
+  dsp::IirLaneCoefficients<2> sideChainHighPass;
   bool sideChainHighPassOn = false;
+  Stereo one{1.0};
+  Stereo rectifierIn{kRectifierIn};
 };
 
 // A chain's eight values in the engine's record order.
@@ -45,20 +49,20 @@ class DetectorPair {
   };
   Linear Prepare(Stereo signal, Stereo limitShare, Stereo emphasisGain, Stereo sideGain,
                  const DetectorCoefficients& c) const {
-    const double coupling = c.couplingHighPass.b[0], shelf = c.shelf.b[0];
     const Stereo coupledAtZero =
         c.couplingHighPass.b[1] * mCouplingHighPass.x[0] - c.couplingHighPass.a[1] * mCouplingHighPass.y[0];
-    const Stereo shelvedAtZero = shelf * coupledAtZero + (c.shelf.b[1] * mShelf.x[0] - c.shelf.a[1] * mShelf.y[0]);
-    const Stereo lift = 1.0 + emphasisGain;
+    const Stereo shelvedAtZero =
+        c.shelf.b[0] * coupledAtZero + (c.shelf.b[1] * mShelf.x[0] - c.shelf.a[1] * mShelf.y[0]);
+    const Stereo lift = c.one + emphasisGain;
     Stereo heardAtZero = lift * shelvedAtZero - emphasisGain * mEmphasisLowPass.value;
-    Stereo perDrive = lift * (coupling * shelf);
+    Stereo perDrive = lift * c.couplingTimesShelf;
     if (c.sideChainHighPassOn) {
-      const double b0 = c.sideChainHighPass.b[0];
+      const Stereo b0 = c.sideChainHighPass.b[0];
       heardAtZero = b0 * heardAtZero + mSideChainHighPass.s[0];
       perDrive = perDrive * b0;
     }
-    const Stereo perGain = perDrive * signal * sideGain * kRectifierIn;
-    return {perGain, perGain * limitShare + heardAtZero * sideGain * kRectifierIn};
+    const Stereo perGain = perDrive * signal * sideGain * c.rectifierIn;
+    return {perGain, perGain * limitShare + heardAtZero * sideGain * c.rectifierIn};
   }
 
   // Steps the filters with this sub-sample's drive, as the chain runs them.

@@ -9,17 +9,25 @@
 
 namespace qm::lumisk {
 
+// 35.3 rad/s (5.62 Hz), damping ratio 0.95.
+inline constexpr dsp::NeedleConstants kNeedleMovement{1246.0899999999997, 67.07};
+
+// What the needles' steps take, in both lanes, so that each product reads it whole.
+struct MeterCoefficients {
+  dsp::Stereo kMeter;  // the input smoother's share
+  dsp::Stereo period;
+  dsp::Stereo stiffness{kNeedleMovement.stiffness};
+  dsp::Stereo damping{kNeedleMovement.damping};
+};
+
 // Two needles in the lanes of one value, each behind its 20 ms input smoother.
 struct MeterNeedlePair {
   dsp::Glide<dsp::Stereo> input;
   dsp::MassSpringNeedlePair needle;
 
-  // 35.3 rad/s (5.62 Hz), damping ratio 0.95.
-  static constexpr dsp::NeedleConstants kMovement{1246.0899999999997, 67.07};
-
-  dsp::Stereo Step(dsp::Stereo value, double kMeter, double period) {
-    needle.Step(input.Step(value, kMeter), kMovement, period);
-    needle.PinAbove(0.0);
+  dsp::Stereo Step(dsp::Stereo value, const MeterCoefficients& c) {
+    needle.Step(input.Step(value, c.kMeter), c, c.period);
+    needle.PinAbove(dsp::Stereo(0.0));
     return needle.position;
   }
 };
