@@ -18,10 +18,14 @@ double CombinedLevel(double peak, double meanSquare) {
 }  // namespace
 
 void Detector::Process(Stereo audio, const DetectorSwitches& sw, const RateConstants& c, StripLevels* levels) {
-  const Stereo mean((audio.Left() + audio.Right()) * 0.5);
-  Stereo d = audio + sw.link * (mean - audio);
-  d = d + sw.highPass * (mHighPass.Process(d, c.detectorHighPass) - d);
-  d = d + sw.bandEmphasis * (kBandEmphasisLevel * mBandEmphasis.Process(d, c.bandEmphasis) - d);
+  // A stage whose glide rests at 0 in both strips leaves the signal as it is; its filter still
+  // runs, but the signal does not wait for it.
+  Stereo d = audio;
+  if (AnyNonZero(sw.link)) d = d + sw.link * (Stereo((audio.Left() + audio.Right()) * 0.5) - d);
+  const Stereo highPassed = mHighPass.Process(d, c.detectorHighPass);
+  if (AnyNonZero(sw.highPass)) d = d + sw.highPass * (highPassed - d);
+  const Stereo emphasised = mBandEmphasis.Process(d, c.bandEmphasis);
+  if (AnyNonZero(sw.bandEmphasis)) d = d + sw.bandEmphasis * (kBandEmphasisLevel * emphasised - d);
   const Stereo r = dsp::Abs(d);
 
   // Ripple: the level relative to the held peak, high-passed near 30 Hz and smoothed at 100 Hz.

@@ -26,7 +26,9 @@ class InputStage {
     const bool linear = BothAtMost(dsp::Abs(raised), Stereo(ceilings[0].knee, ceilings[1].knee));
     const Stereo ceiled = linear ? raised : Stereo(ceilings[0](raised.Left()), ceilings[1](raised.Right()));
     const Stereo highPassed = mHighPass2.Process(mHighPass1.Process(ceiled, c.audioHighPass1), c.audioHighPass2);
-    return {ceiled + highPassMix * (highPassed - ceiled), ceiled - raised};
+    // At rest at 0 in both strips the mix is the ceiled signal itself, which need not wait for the filter.
+    const Stereo audio = AnyNonZero(highPassMix) ? ceiled + highPassMix * (highPassed - ceiled) : ceiled;
+    return {audio, ceiled - raised};
   }
 
   void Reset() { *this = {}; }
