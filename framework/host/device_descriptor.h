@@ -2,6 +2,8 @@
 // The constants of one device that the shared plug-in behaviour reads. A device defines one
 // constexpr DeviceDescriptor; lists end with a null entry (names, routes) or -1 (indexes).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -61,6 +63,26 @@ struct DeviceDescriptor {
   // The device's patcher graph; empty: no message runtime.
   std::string_view patchJson{};
 };
+
+// A name list as the descriptor takes it: the names, then the null entry that ends it.
+template <std::size_t N>
+constexpr std::array<const char*, N + 1> NullTerminated(const std::array<const char*, N>& names) {
+  std::array<const char*, N + 1> list{};
+  for (std::size_t i = 0; i < N; ++i) list[i] = names[i];
+  return list;
+}
+template <std::size_t N>
+constexpr std::array<const char*, N + 1> NullTerminated(const char* const (&names)[N]) {
+  return NullTerminated(std::to_array(names));
+}
+
+// The names of N UI groups of which none has a name: nothing in the patch shows or hides one.
+template <std::size_t N>
+constexpr std::array<const char*, N + 1> UnnamedUiGroups() {
+  std::array<const char*, N + 1> names{};
+  for (std::size_t i = 0; i < N; ++i) names[i] = "";
+  return names;
+}
 
 // Maker code and version shared by every device.
 inline constexpr const char* kMakerName = "Quillmere";

@@ -10,8 +10,10 @@
 //       Switch(kView, "View", kLeftRight, 0).CannotAutomate(),   // feeds nothing
 //   };
 
+#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "platform/plugin/param.h"
 
@@ -23,6 +25,11 @@ struct Range {
   double initial = 0.0;
   double step = 0.001;
 };
+
+// A continuous range that steps by a ten-thousandth of its span.
+constexpr Range Span(double min, double max, double initial) {
+  return {.min = min, .max = max, .initial = initial, .step = (max - min) / 10000.0};
+}
 
 template <class Params>
 struct ParamSpec;
@@ -96,11 +103,30 @@ constexpr ParamRow Switch(int index, const char* name, const char* const (&texts
 // Declares the parameters of the table in row order (row i is parameter i).
 void DeclareParam(IParam& param, const ParamRow& row);
 
+// Display texts for `.Display(...)`: a frequency, "104.9 Hz" below 1 kHz and "1.25 kHz" from
+// there; a whole number ("50"), halves rounded away from zero.
+void FormatHz(double hz, std::string& text);
+void FormatWhole(double value, std::string& text);
+
 // A DSP parameter by name, in DSP state order: the names the patch and the dump use.
 template <class Params>
 struct DspParamRow {
   const char* name;
   double Params::*field;
 };
+
+// The DSP parameter rows in the order `order` lists their slots (a dump's order), from the name
+// and member tables in slot order.
+template <class Params, std::size_t N>
+constexpr std::array<DspParamRow<Params>, N> DspRowsInOrder(const char* const (&names)[N],
+                                                            double Params::* const (&members)[N],
+                                                            const int (&order)[N]) {
+  std::array<DspParamRow<Params>, N> rows{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto slot = static_cast<std::size_t>(order[i]);
+    rows[i] = {names[slot], members[slot]};
+  }
+  return rows;
+}
 
 }  // namespace qm

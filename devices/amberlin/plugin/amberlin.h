@@ -18,9 +18,6 @@ enum ParamIndex {
   kNumParams
 };
 
-// The side-chain high-pass frequency as the host shows it: "104.9 Hz", or "1.25 kHz" from 1 kHz.
-void FormatHz(double hz, std::string& text);
-
 extern const DeviceDescriptor kDescriptor;
 extern const ParamSpec<Params> kParams[kNumParams];
 extern const DspParamRow<Params> kDspParams[kNumDspParams];

@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "devices/amberlin/plugin/amberlin.h"
 #include "devices/amberlin/ui/layout.h"
 #include "embedded/amberlin_patch.h"
@@ -15,22 +13,19 @@ constexpr const char* kMeterTexts[] = {"GR", "+8", "+4", "Off"};
 constexpr const char* kButtonTexts[] = {"Out", "In"};
 constexpr const char* kOffOn[] = {"Off", "On"};
 
-// Continuous controls step by a ten-thousandth of their range.
-constexpr Range kPercent{.min = 0, .max = 100, .initial = 100, .step = 0.01};
-constexpr Range kTrim{.min = -12, .max = 12, .initial = 0, .step = 0.0024};
-constexpr Range kReleaseKnob{.min = 1, .max = 7, .initial = 5, .step = 0.0006};
-constexpr Range kAttackKnob{.min = 0, .max = 7, .initial = 4, .step = 0.0007};
-constexpr Range kOutputKnob{.min = 0, .max = 100, .initial = 62.59, .step = 0.01};
-constexpr Range kInputKnob{.min = 0, .max = 100, .initial = 20, .step = 0.01};
+constexpr Range kPercent = Span(0, 100, 100);
+constexpr Range kTrim = Span(-12, 12, 0);
+constexpr Range kReleaseKnob = Span(1, 7, 5);
+constexpr Range kAttackKnob = Span(0, 7, 4);
+constexpr Range kOutputKnob = Span(0, 100, 62.59);
+constexpr Range kInputKnob = Span(0, 100, 20);
 // The host and the DSP core count the gain knobs and the link in percent and in 0..1.
 constexpr double kFromPercent = 0.01;
 // The high-pass knob spreads its lowest octaves over most of its travel.
 constexpr double kScHpfCurve = 2.5;
 
 constexpr int kUiGroups = 40;
-constexpr const char* kUiGroupNames[kUiGroups + 1] = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", nullptr};
+constexpr auto kUiGroupNames = UnnamedUiGroups<kUiGroups>();
 // Strip 2's copies of the shared controls in the patch; the panel builds none of them.
 constexpr int kUiAlwaysDisabled[] = {26, 27, 28, 29, 30, 31, 32, 34, 35, 36, -1};
 // Strip 2's own knobs, ratio buttons and strip keys, while it follows strip 1.
@@ -46,15 +41,6 @@ constexpr SnapshotRoute kSnapshots[] = {
 
 }  // namespace
 
-void FormatHz(double hz, std::string& text) {
-  char buffer[32];
-  if (hz >= 1000.0)
-    std::snprintf(buffer, sizeof buffer, "%s kHz", FormatFixed(hz * 0.001, 2).c_str());
-  else
-    std::snprintf(buffer, sizeof buffer, "%s Hz", FormatFixed(hz, 1).c_str());
-  text = buffer;
-}
-
 const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kStereoMode, "Stereo Mode", kStereoTexts, 0).Feeds(&Params::p_ms),
     Knob(kStereoLink, "Stereo Link", kPercent, "%").Feeds(&Params::p_link, kFromPercent),
@@ -65,7 +51,7 @@ const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kRatio2, "Ratio 2 (12|8)", kButtonTexts, 0).Feeds(&Params::p_b2),
     Switch(kRatio1, "Ratio 1 (20)", kButtonTexts, 0).Feeds(&Params::p_b1),
     Knob(kHeadroom, "Headroom", kTrim, "dB").Feeds(&Params::p_head),
-    Knob(kSideThresh, "Side Thresh", {.min = -10, .max = 10, .initial = 0, .step = 0.002}, "dB")
+    Knob(kSideThresh, "Side Thresh", Span(-10, 10, 0), "dB")
         .Feeds(&Params::p_sthr),
     Knob(kMix, "Mix", kPercent, "%").Feeds(&Params::p_mix, kFromPercent),
     Knob(kRelease, "Release", kReleaseKnob).Feeds(&Params::p_rel),
@@ -83,7 +69,7 @@ const ParamSpec<Params> kParams[kNumParams] = {
     Knob(kAttackR, "Attack R", kAttackKnob).Feeds(&Params::p_attR),
     Knob(kOutputR, "Output R", kOutputKnob).Feeds(&Params::p_outR, kFromPercent),
     Knob(kInputR, "Input R", kInputKnob).Feeds(&Params::p_inR, kFromPercent),
-    Knob(kScHpf, "SC HPF", {.min = 20, .max = 500, .initial = 20, .step = 0.048})
+    Knob(kScHpf, "SC HPF", Span(20, 500, 20))
         .PowerCurve(kScHpfCurve)
         .Display(&FormatHz)
         .Feeds(&Params::p_schp),
@@ -104,7 +90,7 @@ const DspParamRow<Params> kDspParams[kNumDspParams] = {
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Amberlin", "Amberlin", "Fx|Dynamics", FourCC("Ambr")};
   d.snapshotRoutes = kSnapshots;
-  d.uiGroupNames = kUiGroupNames;
+  d.uiGroupNames = kUiGroupNames.data();
   d.uiAlwaysDisabled = kUiAlwaysDisabled;
   d.uiLinkDisabled = kUiLinkDisabled;
   d.editorWidth = 918;

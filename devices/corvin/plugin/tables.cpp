@@ -14,13 +14,11 @@ constexpr const char* kDetectorTexts[] = {"Norm", "HP", "Band Emph", "HP+BE", "L
 constexpr const char* kRatioTexts[] = {"1:1", "2:1", "3:1", "4:1", "6:1", "10:1 Opto", "20:1", "Nuke"};
 constexpr const char* kSideTexts[] = {"L", "R"};
 
-// Continuous controls step by a ten-thousandth of their range.
-constexpr Range kKnob{.min = 0, .max = 10.5, .initial = 5, .step = 0.00105};
-constexpr Range kPercent{.min = 0, .max = 100, .initial = 100, .step = 0.01};
+constexpr Range kKnob = Span(0, 10.5, 5);
+constexpr Range kPercent = Span(0, 100, 100);
 
 constexpr int kUiGroups = 26;
-constexpr const char* kUiGroupNames[kUiGroups + 1] = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", nullptr};
+constexpr auto kUiGroupNames = UnnamedUiGroups<kUiGroups>();
 // Strip 2's copies of the shared controls (image link, power, headroom, side threshold).
 constexpr int kUiAlwaysDisabled[] = {19, 21, 24, 25, -1};
 // Strip 2's own controls, while it follows strip 1.
@@ -37,9 +35,9 @@ constexpr SnapshotRoute kSnapshots[] = {
 const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kStereoMode, "Stereo Mode", kStereoTexts, 0).Feeds(&Params::p_ms),
     Switch(kJumper, "1:1 Jumper", kJumperTexts, 1).Feeds(&Params::p_j11),
-    Knob(kSideThreshold, "S Thresh", {.min = -10, .max = 10, .initial = 0, .step = 0.002}, "dB").Feeds(&Params::p_sth),
+    Knob(kSideThreshold, "S Thresh", Span(-10, 10, 0), "dB").Feeds(&Params::p_sth),
     Knob(kMix, "Mix", kPercent, "%").Feeds(&Params::p_mix),
-    Knob(kHeadroom, "Headroom", {.min = 4, .max = 28, .initial = 16, .step = 0.0024}, "dB").Feeds(&Params::p_hr),
+    Knob(kHeadroom, "Headroom", Span(4, 28, 16), "dB").Feeds(&Params::p_hr),
     Switch(kPower, "Power", kOffOn, 1).Feeds(&Params::p_power),
     Switch(kBritish, "British Mode", kOffOn, 0).Feeds(&Params::p_brit),
     Switch(kImageLink, "Image Link", kOffOn, 0).Feeds(&Params::p_ilink),
@@ -80,7 +78,7 @@ const DspParamRow<Params> kDspParams[kNumDspParams] = {
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Corvin", "Corvin", "Fx|Dynamics", FourCC("Crvn")};
   d.snapshotRoutes = kSnapshots;
-  d.uiGroupNames = kUiGroupNames;
+  d.uiGroupNames = kUiGroupNames.data();
   d.uiAlwaysDisabled = kUiAlwaysDisabled;
   d.uiLinkDisabled = kUiLinkDisabled;
   d.editorWidth = 1456;

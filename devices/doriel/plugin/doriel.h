@@ -2,6 +2,7 @@
 // The stereo bus compressor as a plug-in: its 25 host parameters, the DSP parameters they feed,
 // the device's constants and its class.
 
+#include <array>
 #include <string>
 
 #include "devices/doriel/dsp/core.h"
@@ -24,7 +25,7 @@ inline constexpr int kNumUi = 29;
 
 extern const DeviceDescriptor kDescriptor;
 extern const ParamSpec<Params> kParams[kNumParams];
-extern const DspParamRow<Params> kDspParams[kNumDspParams];
+extern const std::array<DspParamRow<Params>, kNumDspParams> kDspParams;
 
 // "Variable Release" in ms below a second, else in seconds; "Threshold" in dBu.
 void FormatReleaseTime(double value, std::string& text);

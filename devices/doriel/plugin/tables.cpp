@@ -28,13 +28,7 @@ constexpr const char* kReleaseTexts[] = {".05 s", ".1 s", ".2 s", ".5 s", "1 s",
 constexpr const char* kRatioTexts[] = {"1.5:1", "2:1", "3:1", "4:1", "6:1", "10:1", "INF:1"};
 constexpr const char* kAttackTexts[] = {".03 ms", ".1 ms", ".3 ms", "1 ms", "3 ms", "10 ms", "30 ms"};
 
-// Continuous controls step by a ten-thousandth of their range.
-constexpr Range Span(double min, double max, double initial) {
-  return {.min = min, .max = max, .initial = initial, .step = (max - min) / 10000.0};
-}
-
-constexpr const char* kUiGroupNames[kNumUi + 1] = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                                   "", "", "", "", "", "", "", "", "", "", "", "", "", nullptr};
+constexpr auto kUiGroupNames = UnnamedUiGroups<kNumUi>();
 
 // The needles and the lamp, to the meter and lamp nodes of the patch.
 constexpr SnapshotRoute kSnapshots[] = {
@@ -43,14 +37,8 @@ constexpr SnapshotRoute kSnapshots[] = {
 // Until audio first runs, the needles rest where the core starts them: at 0 dB of reduction.
 constexpr double kMonitorStart[Core::kNumOutputs] = {0.0, 0.0, 1.4125, 1.4125, 0.0};
 
-constexpr DspParamRow<Params> Row(int slot) { return {kDspParamNames[slot], kDspParamMembers[slot]}; }
-
 // The name table as the frame reads it, null-terminated.
-constexpr auto kGenParamNames = [] {
-  std::array<const char*, kNumDspParams + 1> names{};
-  for (int i = 0; i < kNumDspParams; ++i) names[static_cast<size_t>(i)] = kDspParamNames[i];
-  return names;
-}();
+constexpr auto kGenParamNames = NullTerminated(kDspParamNames);
 
 constexpr int SlotOf(std::string_view name) {
   for (int i = 0; i < kNumDspParams; ++i)
@@ -106,26 +94,14 @@ const ParamSpec<Params> kParams[kNumParams] = {
 };
 
 // In record order: the dump's order.
-const DspParamRow<Params> kDspParams[kNumDspParams] = {
-    Row(kDumpOrder[0]),  Row(kDumpOrder[1]),  Row(kDumpOrder[2]),  Row(kDumpOrder[3]),  Row(kDumpOrder[4]),
-    Row(kDumpOrder[5]),  Row(kDumpOrder[6]),  Row(kDumpOrder[7]),  Row(kDumpOrder[8]),  Row(kDumpOrder[9]),
-    Row(kDumpOrder[10]), Row(kDumpOrder[11]), Row(kDumpOrder[12]), Row(kDumpOrder[13]), Row(kDumpOrder[14]),
-    Row(kDumpOrder[15]), Row(kDumpOrder[16]), Row(kDumpOrder[17]), Row(kDumpOrder[18]), Row(kDumpOrder[19]),
-    Row(kDumpOrder[20]), Row(kDumpOrder[21]), Row(kDumpOrder[22]), Row(kDumpOrder[23]), Row(kDumpOrder[24]),
-    Row(kDumpOrder[25]), Row(kDumpOrder[26]), Row(kDumpOrder[27]), Row(kDumpOrder[28]), Row(kDumpOrder[29]),
-    Row(kDumpOrder[30]), Row(kDumpOrder[31]), Row(kDumpOrder[32]), Row(kDumpOrder[33]), Row(kDumpOrder[34]),
-    Row(kDumpOrder[35]), Row(kDumpOrder[36]), Row(kDumpOrder[37]), Row(kDumpOrder[38]), Row(kDumpOrder[39]),
-    Row(kDumpOrder[40]), Row(kDumpOrder[41]), Row(kDumpOrder[42]), Row(kDumpOrder[43]), Row(kDumpOrder[44]),
-    Row(kDumpOrder[45]), Row(kDumpOrder[46]), Row(kDumpOrder[47]), Row(kDumpOrder[48]), Row(kDumpOrder[49]),
-    Row(kDumpOrder[50]), Row(kDumpOrder[51]),
-};
+const std::array<DspParamRow<Params>, kNumDspParams> kDspParams = DspRowsInOrder(kDspParamNames, kDspParamMembers, kDumpOrder);
 
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Doriel", "Doriel", "Fx|Dynamics", FourCC("Dorl")};
   d.genParamNames = kGenParamNames.data();
   d.snapshotRoutes = kSnapshots;
   d.monitorStartValues = kMonitorStart;
-  d.uiGroupNames = kUiGroupNames;
+  d.uiGroupNames = kUiGroupNames.data();
   d.editorWidth = 1830;
   d.editorHeight = 169;
   d.initialDrawScale = 1.0f;

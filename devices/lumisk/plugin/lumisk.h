@@ -3,6 +3,7 @@
 // device-wide controls, then slice B's copies "R/S" 12 to 17, then the side-chain controls), the
 // DSP parameters they feed, the device's constants and its class.
 
+#include <array>
 #include <string>
 
 #include "devices/lumisk/dsp/core.h"
@@ -22,12 +23,8 @@ inline constexpr int kNumUi = 2 * kStripUi;
 
 extern const DeviceDescriptor kDescriptor;
 extern const ParamSpec<Params> kParams[kNumParams];
-extern const DspParamRow<Params> kDspParams[kNumDspParams];
+extern const std::array<DspParamRow<Params>, kNumDspParams> kDspParams;
 
-// The knob positions as whole numbers ("50"), halves away from zero.
-void FormatInt(double value, std::string& text);
-// The side-chain high-pass frequency: "20.0 Hz", or "1.25 kHz" from 1 kHz.
-void FormatHz(double value, std::string& text);
 
 // The link that the core runs with: the link of the stereo mode the host values select.
 inline bool EffectiveLink(const double* hostValues) {

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 
 #include "devices/lumisk/plugin/lumisk.h"
 #include "devices/lumisk/ui/layout.h"
@@ -15,23 +14,19 @@ constexpr const char* kMeterTexts[] = {"Out +10", "Gain Reduction", "Out +4"};
 constexpr const char* kSlopeTexts[] = {"Compress", "Limit"};
 constexpr const char* kStereoTexts[] = {"L/R", "M/S"};
 
-constexpr Range kPercent{.min = 0, .max = 100, .initial = 100, .step = 0.01};
-constexpr Range kEmphasisDb{.min = -10, .max = 10, .initial = 0, .step = 0.002};
-constexpr Range kTrimDb{.min = -18, .max = 18, .initial = 0, .step = 0.0036};
+constexpr Range kPercent = Span(0, 100, 100);
+constexpr Range kEmphasisDb = Span(-10, 10, 0);
+constexpr Range kTrimDb = Span(-18, 18, 0);
 // The two big knobs step by whole numbers in the host's view but are never snapped to them.
 constexpr Range kPeakKnob{.min = 0, .max = 100, .initial = 50, .step = 1};
 constexpr Range kGainKnob{.min = 0, .max = 100, .initial = 20, .step = 1};
-constexpr Range kScHpfHz{.min = 20, .max = 500, .initial = 20, .step = 0.048};
+constexpr Range kScHpfHz = Span(20, 500, 20);
 
 // Name-table slots that the class writes itself.
 constexpr int kLinkSlot = 0, kModeSlot = 4, kModeBSlot = 13;
 
 // The name table as the pending slots see it, null-ended.
-constexpr const char* kGenParamNames[kNumDspParams + 1] = {
-    kDspParamNames[0],  kDspParamNames[1],  kDspParamNames[2],  kDspParamNames[3],  kDspParamNames[4],
-    kDspParamNames[5],  kDspParamNames[6],  kDspParamNames[7],  kDspParamNames[8],  kDspParamNames[9],
-    kDspParamNames[10], kDspParamNames[11], kDspParamNames[12], kDspParamNames[13], kDspParamNames[14],
-    kDspParamNames[15], kDspParamNames[16], kDspParamNames[17], kDspParamNames[18], nullptr};
+constexpr auto kGenParamNames = NullTerminated(kDspParamNames);
 
 constexpr const char* kUiGroupNames[kNumUi + 1] = {
     "uiPanel", "uiA_gain", "uiA_peak", "", "uiA_slope", "", "uiA_emph", "", "", "", "", "", "",
@@ -60,24 +55,7 @@ constexpr SnapshotRoute kSnapshots[] = {
     {"obj-clipsnapin", 5, 8.0},  // clipped input samples so far
     {nullptr, 0, 0.0}};
 
-constexpr DspParamRow<Params> Row(int slot) { return {kDspParamNames[slot], kParamMembers[slot]}; }
-
 }  // namespace
-
-void FormatInt(double value, std::string& text) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%ld", std::lround(value));
-  text = buffer;
-}
-
-void FormatHz(double value, std::string& text) {
-  char buffer[32];
-  if (value >= 1000.0)
-    std::snprintf(buffer, sizeof buffer, "%.2f kHz", value * 0.001);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.1f Hz", value);
-  text = buffer;
-}
 
 const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kPower, "Power", kOffOn, 1).Feeds(&Params::pwr),
@@ -85,15 +63,15 @@ const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kSlope, "Slope", kSlopeTexts, 0),  // the class writes the core's mode from it
     Knob(kMix, "Mix", kPercent, "%").Feeds(&Params::dwmix),
     Knob(kEmphasis, "Emphasis", kEmphasisDb, "dB").Feeds(&Params::emph),
-    Knob(kPeakReduction, "Peak Reduction", kPeakKnob).Display(&FormatInt).Feeds(&Params::peak),
-    Knob(kGain, "Gain", kGainKnob).Display(&FormatInt).Feeds(&Params::gainc),
+    Knob(kPeakReduction, "Peak Reduction", kPeakKnob).Display(&FormatWhole).Feeds(&Params::peak),
+    Knob(kGain, "Gain", kGainKnob).Display(&FormatWhole).Feeds(&Params::gainc),
     Switch(kStereo, "Stereo", kStereoTexts, 0).Feeds(&Params::stmode),
     Knob(kInTrim, "In Trim", kTrimDb, "dB").Feeds(&Params::intrim),
     Knob(kOutTrim, "Out Trim", kTrimDb, "dB").Feeds(&Params::outtrim),
     Switch(kLinkLR, "Link L/R", kOffOn, 1),  // the class writes the core's link from both links
     Switch(kLinkMS, "Link M/S", kOffOn, 0),
-    Knob(kGainB, "Gain R/S", kGainKnob).Display(&FormatInt).Feeds(&Params::gaincb),
-    Knob(kPeakReductionB, "Peak Reduction R/S", kPeakKnob).Display(&FormatInt).Feeds(&Params::peakb),
+    Knob(kGainB, "Gain R/S", kGainKnob).Display(&FormatWhole).Feeds(&Params::gaincb),
+    Knob(kPeakReductionB, "Peak Reduction R/S", kPeakKnob).Display(&FormatWhole).Feeds(&Params::peakb),
     Switch(kSlopeB, "Slope R/S", kSlopeTexts, 0),
     Knob(kEmphasisB, "Emphasis R/S", kEmphasisDb, "dB").Feeds(&Params::emphb),
     Knob(kInTrimB, "In Trim R/S", kTrimDb, "dB").Feeds(&Params::intrimb),
@@ -103,16 +81,11 @@ const ParamSpec<Params> kParams[kNumParams] = {
 };
 
 // In the core's state order: the dump's order.
-const DspParamRow<Params> kDspParams[kNumDspParams] = {
-    Row(kDumpOrder[0]),  Row(kDumpOrder[1]),  Row(kDumpOrder[2]),  Row(kDumpOrder[3]),  Row(kDumpOrder[4]),
-    Row(kDumpOrder[5]),  Row(kDumpOrder[6]),  Row(kDumpOrder[7]),  Row(kDumpOrder[8]),  Row(kDumpOrder[9]),
-    Row(kDumpOrder[10]), Row(kDumpOrder[11]), Row(kDumpOrder[12]), Row(kDumpOrder[13]), Row(kDumpOrder[14]),
-    Row(kDumpOrder[15]), Row(kDumpOrder[16]), Row(kDumpOrder[17]), Row(kDumpOrder[18]),
-};
+const std::array<DspParamRow<Params>, kNumDspParams> kDspParams = DspRowsInOrder(kDspParamNames, kParamMembers, kDumpOrder);
 
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Lumisk", "Lumisk", "Fx|Dynamics", FourCC("Lmsk")};
-  d.genParamNames = kGenParamNames;
+  d.genParamNames = kGenParamNames.data();
   d.snapshotRoutes = kSnapshots;
   d.uiGroupNames = kUiGroupNames;
   d.uiGroupHidden = kUiGroupHidden;

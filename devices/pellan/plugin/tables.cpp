@@ -12,26 +12,18 @@ constexpr const char* kMeterTexts[] = {"Input", "Output", "Gain Change"};
 constexpr const char* kModeTexts[] = {"ST", "DUO", "MS"};
 constexpr const char* kMonitorTexts[] = {"Left", "Mono", "ST", "Right"};
 
-// Continuous controls step by a ten-thousandth of their range.
+// The threshold's step is its ten-thousandth rounded to the printed figure.
 constexpr Range kThreshold{.min = -37.79, .max = 11.76, .initial = 0, .step = 0.004955};
-constexpr Range kCompression{.min = 0, .max = 100, .initial = 50, .step = 0.01};
-constexpr Range kGainDb{.min = -20, .max = 20, .initial = 0, .step = 0.004};
-constexpr Range kMixPercent{.min = 0, .max = 100, .initial = 100, .step = 0.01};
-constexpr Range kTrimDb{.min = -18, .max = 18, .initial = 0, .step = 0.0036};
+constexpr Range kCompression = Span(0, 100, 50);
+constexpr Range kGainDb = Span(-20, 20, 0);
+constexpr Range kMixPercent = Span(0, 100, 100);
+constexpr Range kTrimDb = Span(-18, 18, 0);
 
 // The pending slots in name-table order, null-terminated for the frame.
-constexpr auto kGenParamNames = [] {
-  std::array<const char*, kNumDspParams + 1> names{};
-  for (int i = 0; i < kNumDspParams; ++i)
-    names[static_cast<size_t>(i)] = kDspParamNames[static_cast<size_t>(i)];
-  return names;
-}();
+constexpr auto kGenParamNames = NullTerminated(kDspParamNames);
 
-constexpr std::array<const char*, kNumUiGroups + 1> kUiGroupNames = [] {
-  std::array<const char*, kNumUiGroups + 1> names{};
-  for (int i = 0; i < kNumUiGroups; ++i) names[static_cast<size_t>(i)] = "";
-  return names;
-}();
+constexpr auto kUiGroupNames = UnnamedUiGroups<kNumUiGroups>();
+static_assert(kGenParamNames.size() == kNumDspParams + 1);
 
 // The needles and lamps the idle pass moves, by patch node.
 constexpr SnapshotRoute kSnapshots[] = {{"obj-7", 2, 16.0},   // needle of meter 1
@@ -71,37 +63,37 @@ const ParamSpec<Params> kParams[kNumParams] = {
     Knob(kInputR, "Input R", kGainDb, "dB").Feeds(&Params::igR),
     Knob(kMixR, "Mix R", kMixPercent, "%").Feeds(&Params::mixR),
     Switch(kHighPassR, "HP-SC R", kOffOn, 0).Feeds(&Params::hpR),
-    Knob(kNoise, "Noise", {.min = 0, .max = 100, .initial = 0, .step = 0.01}).Feeds(&Params::noiseamt),
+    Knob(kNoise, "Noise", Span(0, 100, 0)).Feeds(&Params::noiseamt),
     Switch(kMeter, "Meter", kMeterTexts, 2).Feeds(&Params::metersel),
     Switch(kCompMode, "Comp Mode", kModeTexts, 0).Feeds(&Params::cmode),
     Switch(kMonitor, "Monitor", kMonitorTexts, 2).Feeds(&Params::monsel),
-    Knob(kRefLevel, "Ref Level", {.min = -24, .max = -12, .initial = -16.5, .step = 0.0012}, "dB")
+    Knob(kRefLevel, "Ref Level", Span(-24, -12, -16.5), "dB")
         .CannotAutomate()
         .Feeds(&Params::refdbfs),
-    Knob(kReleaseRate, "Release Rate", {.min = 60, .max = 250, .initial = 125, .step = 0.019})
+    Knob(kReleaseRate, "Release Rate", Span(60, 250, 125))
         .CannotAutomate()
         .Display(FormatDbPerSec)
         .Feeds(&Params::relrate),
-    Knob(kAttackRate, "Attack Rate", {.min = 60, .max = 400, .initial = 150, .step = 0.034})
+    Knob(kAttackRate, "Attack Rate", Span(60, 400, 150))
         .CannotAutomate()
         .Display(FormatDbPerSec)
         .Feeds(&Params::attrate),
-    Knob(kGrAttack, "GR Attack", {.min = 0, .max = 5, .initial = 0.2, .step = 0.0005})
+    Knob(kGrAttack, "GR Attack", Span(0, 5, 0.2))
         .CannotAutomate()
         .Display(FormatMs)
         .Feeds(&Params::gratt),
-    Knob(kKneeWidth, "Knee Width", {.min = 0, .max = 6, .initial = 0.5, .step = 0.0006}, "dB")
+    Knob(kKneeWidth, "Knee Width", Span(0, 6, 0.5), "dB")
         .CannotAutomate()
         .Feeds(&Params::knee),
-    Knob(kVcaH2, "VCA H2", {.min = 0, .max = 0.02, .initial = 0.0005, .step = 0.000002})
+    Knob(kVcaH2, "VCA H2", Span(0, 0.02, 0.0005))
         .CannotAutomate()
         .Display(FormatFixed5)
         .Feeds(&Params::thd2),
-    Knob(kVcaH3, "VCA H3", {.min = 0, .max = 0.02, .initial = 0.00004, .step = 0.000002})
+    Knob(kVcaH3, "VCA H3", Span(0, 0.02, 0.00004))
         .CannotAutomate()
         .Display(FormatFixed5)
         .Feeds(&Params::thd3),
-    Knob(kClipLevel, "Clip Level", {.min = 18, .max = 30, .initial = 26, .step = 0.0012})
+    Knob(kClipLevel, "Clip Level", Span(18, 30, 26))
         .CannotAutomate()
         .Display(FormatDbu)
         .Feeds(&Params::clipdbu),

@@ -18,23 +18,22 @@ constexpr const char* kGainTexts[] = {
     "MIC 20",   "MIC 25",   "MIC 30",   "MIC 35",  "MIC 40", "MIC 45",  "MIC 50",   "OFF 2",
     "MIC 55",   "MIC 60",   "MIC 65",   "MIC 70",  "MIC 75", "MIC 80"};
 
-// Continuous controls step by a ten-thousandth of their range.
-constexpr Range kShelf{.min = -16, .max = 16, .initial = 0, .step = 0.0032};
+constexpr Range kShelf = Span(-16, 16, 0);
 
 constexpr int kUiGroups = 10;
-constexpr const char* kUiGroupNames[kUiGroups + 1] = {"", "", "", "", "", "", "", "", "", "", nullptr};
+constexpr auto kUiGroupNames = UnnamedUiGroups<kUiGroups>();
 
 }  // namespace
 
 const ParamSpec<Params> kParams[kNumParams] = {
     Switch(kNoise, "Noise", kOffOn, 1).Feeds(&Params::p_noise),
-    Knob(kOutput, "Output", {.min = -40, .max = 0, .initial = 0, .step = 0.004}, "dB").Feeds(&Params::p_out),
+    Knob(kOutput, "Output", Span(-40, 0, 0), "dB").Feeds(&Params::p_out),
     Switch(kPhase, "Phase", kPhaseTexts, 0).Feeds(&Params::p_phase),
     Switch(kEq, "EQ", kEqTexts, 1).Feeds(&Params::p_eq),
     Switch(kHighPass, "High Pass", kHighPassTexts, 0).Feeds(&Params::p_hpf),
     Knob(kLfGain, "LF Gain", kShelf, "dB").Feeds(&Params::p_lfg),
     Switch(kLfFreq, "LF Freq", kLfFreqTexts, 2).Feeds(&Params::p_lff),
-    Knob(kMidGain, "Mid Gain", {.min = -18, .max = 18, .initial = 0, .step = 0.0036}, "dB").Feeds(&Params::p_midg),
+    Knob(kMidGain, "Mid Gain", Span(-18, 18, 0), "dB").Feeds(&Params::p_midg),
     Switch(kMidFreq, "Mid Freq", kMidFreqTexts, 3).Feeds(&Params::p_midf),
     Knob(kHfGain, "HF Gain", kShelf, "dB").Feeds(&Params::p_hf),
     Switch(kGain, "Gain", kGainTexts, 4).Feeds(&Params::p_gain),
@@ -48,7 +47,7 @@ const DspParamRow<Params> kDspParams[kNumDspParams] = {
 
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Sarrow", "Sarrow", "Fx|EQ", FourCC("Srrw")};
-  d.uiGroupNames = kUiGroupNames;
+  d.uiGroupNames = kUiGroupNames.data();
   d.editorWidth = 894;
   d.editorHeight = 169;
   d.initialDrawScale = 1.5f;

@@ -14,15 +14,6 @@ void FormatDb(double value, std::string& text) {
   text = buffer;
 }
 
-void FormatHz(double value, std::string& text) {
-  char buffer[32];
-  if (value >= 1000.0)
-    std::snprintf(buffer, sizeof buffer, "%.2f kHz", value * 0.001);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.1f Hz", value);
-  text = buffer;
-}
-
 namespace {
 
 constexpr const char* kOffOn[] = {"Off", "On"};
@@ -33,10 +24,6 @@ constexpr const char* kRatios[] = {"1.5:1", "2:1", "3:1", "4:1", "5:1", "10:1", 
 constexpr const char* kModes[] = {"MN", "ST", "MS"};
 constexpr const char* kHqTexts[] = {"Off", "2x", "4x"};
 
-// A continuous control moves in ten-thousandths of its range.
-constexpr Range Span(double min, double max, double initial) {
-  return {.min = min, .max = max, .initial = initial, .step = (max - min) / 10000.0};
-}
 
 // One section's controls under a name prefix, at the indexes of section a plus `offset`.
 struct SectionNames {
@@ -123,11 +110,7 @@ static_assert(kSleepRows.back().index == -1);
 constexpr SnapshotRoute kSnapshots[] = {{"obj-329", 2, 5.0}, {"obj-331", 3, 5.0}, {nullptr, 0, 0.0}};
 
 // 58 UI groups, one control each, none named: nothing in the patch hides one.
-constexpr auto kUiGroupNames = [] {
-  std::array<const char*, kNumUi + 1> names{};
-  for (int i = 0; i < kNumUi; ++i) names[static_cast<size_t>(i)] = "";
-  return names;
-}();
+constexpr auto kUiGroupNames = UnnamedUiGroups<kNumUi>();
 
 }  // namespace
 

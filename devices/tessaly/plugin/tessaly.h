@@ -28,9 +28,8 @@ extern const DeviceDescriptor kDescriptor;
 extern const std::array<ParamSpec<Params>, kNumParams> kParams;
 extern const std::array<DspParamRow<Params>, kNumDspParams> kDspParams;
 
-// Section gains and thresholds ("10.0 dB") and the side-chain frequencies ("2.50 kHz").
+// Section gains and thresholds ("10.0 dB"); the side-chain frequencies show through FormatHz.
 void FormatDb(double value, std::string& text);
-void FormatHz(double value, std::string& text);
 
 // The plug-in. "Link" decides whether the patch mirrors a section change onto its twin, so when
 // the host changes it, the patch hears it before any other change of the same idle pass: a

@@ -1,6 +1,4 @@
 #include <array>
-#include <cmath>
-#include <cstdio>
 
 #include "devices/verrow/plugin/verrow.h"
 #include "devices/verrow/ui/layout.h"
@@ -9,31 +7,18 @@
 
 namespace qm::verrow {
 
-void FormatInt(double value, std::string& text) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(std::lround(value)));
-  text = buffer;
-}
-
 namespace {
 
-// Continuous controls move in ten-thousandths of their range; selectors by whole positions.
-constexpr Range Span(double min, double max, double initial) {
-  return {.min = min, .max = max, .initial = initial, .step = (max - min) / 10000.0};
-}
+// Selectors move by whole positions and show them as whole numbers.
 constexpr Range Positions(int count, int initial) {
   return {.min = 0, .max = static_cast<double>(count - 1), .initial = static_cast<double>(initial), .step = 1};
 }
 ParamRow Selector(int index, const char* name, int count, int initial) {
-  return Knob(index, name, Positions(count, initial)).Display(FormatInt);
+  return Knob(index, name, Positions(count, initial)).Display(FormatWhole);
 }
 
 // The patch's names, in the order of the pending slots.
-constexpr auto kSlotNames = [] {
-  std::array<const char*, kNumDspParams + 1> names{};
-  for (int i = 0; i < kNumDspParams; ++i) names[static_cast<size_t>(i)] = kDspParamNames[i];
-  return names;
-}();
+constexpr auto kSlotNames = NullTerminated(kDspParamNames);
 
 // The two control clocks count samples for ever; they never keep the device awake.
 constexpr SleepException kSleepExceptions[] = {
@@ -43,11 +28,6 @@ constexpr const char* kUiGroupNames[kNumUi + 1] = {
     "fx_me_plate", "fx_pe_11", "fx_pe_in", "fx_me_7", "fx_me_6", "fx_me_5", "fx_me_4", "fx_me_3",
     "fx_me_2",     "fx_me_1",  "fx_me_0",  "fx_pe_10", "fx_pe_9", "fx_pe_8", "fx_pe_7", "fx_pe_6",
     "fx_pe_5",     "fx_pe_4",  "fx_pe_3",  "fx_pe_2",  "fx_pe_1", "fx_pe_0", nullptr};
-
-template <size_t... I>
-constexpr std::array<DspParamRow<Params>, sizeof...(I)> InDumpOrder(std::index_sequence<I...>) {
-  return {DspParamRow<Params>{kDspParamNames[kDumpOrder[I]], kParamMembers[kDumpOrder[I]]}...};
-}
 
 }  // namespace
 
@@ -74,7 +54,7 @@ const ParamSpec<Params> kParams[kNumParams] = {
     Selector(kPeIn, "PE In", 2, 1).Feeds(&Params::pe_in),
 };
 
-const std::array<DspParamRow<Params>, kNumDspParams> kDspParams = InDumpOrder(std::make_index_sequence<kNumDspParams>());
+const std::array<DspParamRow<Params>, kNumDspParams> kDspParams = DspRowsInOrder(kDspParamNames, kParamMembers, kDumpOrder);
 
 const DeviceDescriptor kDescriptor = [] {
   DeviceDescriptor d{"Verrow", "Verrow", "Fx|EQ", FourCC("Vrrw")};

@@ -27,9 +27,6 @@ extern const ParamSpec<Params> kParams[kNumParams];
 // In the engine record's order, which is also the dump's.
 extern const std::array<DspParamRow<Params>, kNumDspParams> kDspParams;
 
-// The stepped parameters' text: the position, rounded half away from zero.
-void FormatInt(double value, std::string& text);
-
 using Verrow = Device<Core>;
 
 }  // namespace qm::verrow
