@@ -119,7 +119,7 @@ void Core::UpdateLaneControls() {
   k.outputGain = Lanes(g1, g2, &StripGlides::outputGain);
 }
 
-Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
+inline Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
   Front f;
   f.dry = dry;
   f.input = mInput.Process(dry, mHeadroom.value, mLanes.inputGain, inputNoise, mLanes.ceilings, mLanes.audioHighPass,
@@ -130,7 +130,7 @@ Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
   return f;
 }
 
-Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
+inline Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
   const double sideOffsetDb[2] = {0.0, sideOffsetDb2};
   GainComputer::Step steps[2];
   for (int i = 0; i < 2; ++i) steps[i] = mStrips[i].gainComputer.Plan(f.levels[i], sideOffsetDb[i], *mSettings[i], mRate);
@@ -145,7 +145,7 @@ Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
           Stereo(mStrips[0].gainComputer.slowReductionDb(), mStrips[1].gainComputer.slowReductionDb())};
 }
 
-Stereo Core::RunReductionSum(const Front& f, const Reduction& r) {
+inline Stereo Core::RunReductionSum(const Front& f, const Reduction& r) {
   const Stereo levelDb(f.levels[0].levelDb, f.levels[1].levelDb);
   Stereo totalDb = mReductionSum.Process(r.fastDb, r.slowDb, levelDb, f.meanSquare, mLanes.gainStage, mRate);
   if (mImageLink) totalDb = Stereo(std::max(totalDb[0], totalDb[1]));
@@ -153,7 +153,7 @@ Stereo Core::RunReductionSum(const Front& f, const Reduction& r) {
   return totalDb;
 }
 
-Stereo Core::RunAmplifier(const Front& f, Stereo totalDb, Stereo outputNoise, bool first) {
+inline Stereo Core::RunAmplifier(const Front& f, Stereo totalDb, Stereo outputNoise, bool first) {
   const Stereo out = mAmplifier.Process(f.input.audio, f.input.ceilingResidual, totalDb, f.ripple, outputNoise,
                                         mLanes.gainStage, mRate, first);
   return f.dry + mLanes.mix * (out / mHeadroom.value - f.dry);

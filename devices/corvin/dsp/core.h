@@ -81,10 +81,11 @@ class Core {
   void RunGainComputers(int n);
   void RunReductionSums(double* const* outputs, int offset, int n);
   void RunBacks(double* const* outputs, int offset, int n);
-  Front RunFront(Stereo dry, Stereo inputNoise);
-  Reduction RunGainComputers(const Front& front, double sideOffsetDb);
-  Stereo RunReductionSum(const Front& front, const Reduction& reduction);
-  Stereo RunAmplifier(const Front& front, Stereo totalReductionDb, Stereo outputNoise, bool first);
+  // One sub-sample of each pass, inline in its loop so that the lanes stay in registers.
+  [[gnu::always_inline]] Front RunFront(Stereo dry, Stereo inputNoise);
+  [[gnu::always_inline]] Reduction RunGainComputers(const Front& front, double sideOffsetDb);
+  [[gnu::always_inline]] Stereo RunReductionSum(const Front& front, const Reduction& reduction);
+  [[gnu::always_inline]] Stereo RunAmplifier(const Front& front, Stereo totalReductionDb, Stereo outputNoise, bool first);
   double DistortionMeter() const;
 
   RateConstants mRate;

@@ -20,7 +20,7 @@ class InputStage {
   // The ceiling with its knee at 97 %.
   static dsp::TanhKnee Ceiling(double ceiling) { return {0.97 * ceiling, ceiling}; }
 
-  Output Process(Stereo subSample, double headroomGain, Stereo inputGain, Stereo noise, const dsp::TanhKnee* ceilings,
+  [[gnu::always_inline]] Output Process(Stereo subSample, double headroomGain, Stereo inputGain, Stereo noise, const dsp::TanhKnee* ceilings,
                  Stereo highPassMix, const RateConstants& c) {
     const Stereo raised = subSample * headroomGain * inputGain + noise;
     const bool linear = BothAtMost(dsp::Abs(raised), Stereo(ceilings[0].knee, ceilings[1].knee));
