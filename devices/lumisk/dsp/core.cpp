@@ -89,6 +89,13 @@ bool Core::StripControlsRest() const {
   return mStripA.Rests(kSmooth) && mStripB.Rests(kSmooth) && GlideRests(mSideGainSmoothed, mSideGainTarget, kSmooth);
 }
 
+const CellLaws& CellLaws::Shared() {
+  static const CellLaws laws{
+      dsp::PowerLaw(OpticalCell::kPhotoExponent, OpticalCell::kPhotoGain),
+      dsp::PowerLaw(-OpticalCell::kSpeedUpExponent, std::pow(OpticalCell::kSpeedUpKnee, OpticalCell::kSpeedUpExponent))};
+  return laws;
+}
+
 void Core::Init() {
   params = Params{};
   Reset();
@@ -99,8 +106,7 @@ void Core::Reset() {
   *this = Core(Fresh{});
   params = kept;
   mCurves = &SaturationCurves::Shared();
-  static const dsp::PowerLaw photoPower(OpticalCell::kPhotoExponent, OpticalCell::kPhotoGain);
-  mPhotoPower = &photoPower;
+  mCellLaws = &CellLaws::Shared();
   mTanh = &dsp::TanhTable::Shared();
 }
 
@@ -211,7 +217,7 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
   mDirect.Filter(input * (cellGains + limitShares) * drives, emphasis, mDetector);
   if (mMerged) {
     const Stereo envelope = mDirect.Envelope();
-    mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mPhotoPower);
+    mCellA.Step(std::max(envelope[0], envelope[1]), refreshMemory, mRate, *mCellLaws);
     mCellB.conductance = mCellA.conductance;
     mCellB.divisor = mCellA.divisor;
     return cellGains;
@@ -228,8 +234,8 @@ Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControl
     drive = dsp::Max(drive, mCross.Envelope());
   }
   mCross.Filter(crossInput * (cellGains + crossLimits) * crossDrives, crossEmphasis, mDetector);
-  mCellA.Step(drive[0], refreshMemory, mRate, *mPhotoPower);
-  mCellB.Step(drive[1], refreshMemory, mRate, *mPhotoPower);
+  mCellA.Step(drive[0], refreshMemory, mRate, *mCellLaws);
+  mCellB.Step(drive[1], refreshMemory, mRate, *mCellLaws);
   return cellGains;
 }
 

@@ -89,7 +89,7 @@ class Core {
   void UpdateMeters(Stereo strips, double left, double right, Stereo conductance);
 
   const SaturationCurves* mCurves = nullptr;
-  const dsp::PowerLaw* mPhotoPower = nullptr;
+  const CellLaws* mCellLaws = nullptr;
   const dsp::TanhTable* mTanh = nullptr;
   bool mTablesReady = false;
   RateSetup mRate;

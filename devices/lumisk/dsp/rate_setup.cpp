@@ -83,6 +83,8 @@ void RateSetup::Compute(double sampleRate) {
   slowReleaseExponent = 4.225505565995538 * t2;
   slowReleaseDecay = std::exp(-slowReleaseExponent);
   panelKeep = 1.0 - kPanel;
+  fastAttackStep = 7.212572739530514 * t2;
+  slowAttackStep = 13.605516953335671 * t2;
 }
 
 }  // namespace qm::lumisk

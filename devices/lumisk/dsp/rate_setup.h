@@ -49,6 +49,9 @@ struct RateSetup {
   double slowReleaseExponent = 0.0;
   double slowReleaseDecay = 0.0;
   double panelKeep = 1.0;  // 1 - kPanel
+  // The attack rates per sub-sample, which the speed-up beyond the knee scales.
+  double fastAttackStep = 0.0;
+  double slowAttackStep = 0.0;
 
   static constexpr int kLength = 40;  // values up to dcA2, in this order in the engine's record
   static const double RateSetup::* const kRecord[kLength];
