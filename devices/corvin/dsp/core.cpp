@@ -119,15 +119,18 @@ void Core::UpdateLaneControls() {
   k.outputGain = Lanes(g1, g2, &StripGlides::outputGain);
 }
 
-inline Core::Front Core::RunFront(Stereo dry, Stereo inputNoise) {
+inline Core::Front Core::RunInput(Stereo dry, Stereo inputNoise) {
   Front f;
   f.dry = dry;
   f.input = mInput.Process(dry, mHeadroom.value, mLanes.inputGain, inputNoise, mLanes.ceilings, mLanes.audioHighPass,
                            mRate);
+  return f;
+}
+
+inline void Core::RunDetector(Front& f) {
   mDetector.Process(f.input.audio, mLanes.detector, mRate, f.levels);
   f.ripple = mDetector.ripple();
   f.meanSquare = mDetector.meanSquare();
-  return f;
 }
 
 inline Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
@@ -168,13 +171,13 @@ double Core::DistortionMeter() const {
   return std::min(distortion, kMaxDistortionPercent);
 }
 
-// Each chunk runs in four passes, each over every frame of the chunk before the next begins, so
+// Each chunk runs in five passes, each over every frame of the chunk before the next begins, so
 // that neighbouring frames overlap instead of each waiting on one long chain. Every stage keeps
 // its own state and sees its frames in order, so every value takes the same steps as frame by
 // frame; decayed state is flushed at the end of each frame in the pass that owns it.
 
-// Pass 1: M/S encoding, the noise of the frame, the half-band split, input stages and detectors.
-void Core::RunFronts(const double* const* inputs, int offset, int n) {
+// Pass 1: M/S encoding, the noise of the frame, the half-band split and the input stages.
+void Core::RunInputs(const double* const* inputs, int offset, int n) {
   for (int f = 0; f < n; ++f) {
     mStereoMode.Step(params.p_ms, params.p_sth, mRate.rampStep);
     mChunk.mode[f] = mStereoMode;
@@ -191,12 +194,19 @@ void Core::RunFronts(const double* const* inputs, int offset, int n) {
 
     Stereo sub1, sub2;
     mInterpolator.Process(dry + kDenormalGuard, kHalfband, sub1, sub2);
-    mChunk.front[f][0] = RunFront(sub1, Stereo(noise[0], noise[1]));
-    mChunk.front[f][1] = RunFront(sub2, Stereo(noise[4], noise[5]));
+    mChunk.front[f][0] = RunInput(sub1, Stereo(noise[0], noise[1]));
+    mChunk.front[f][1] = RunInput(sub2, Stereo(noise[4], noise[5]));
   }
 }
 
-// Pass 2: both strips' gain computers.
+// Pass 2: the detectors.
+void Core::RunDetectors(int n) {
+  for (int f = 0; f < n; ++f) {
+    for (Front& front : mChunk.front[f]) RunDetector(front);
+  }
+}
+
+// Pass 3: both strips' gain computers.
 void Core::RunGainComputers(int n) {
   for (int f = 0; f < n; ++f) {
     const double sideOffsetDb = mChunk.mode[f].sideOffsetDb();
@@ -205,7 +215,7 @@ void Core::RunGainComputers(int n) {
   }
 }
 
-// Pass 3: the total reductions and their meters.
+// Pass 4: the total reductions and their meters.
 void Core::RunReductionSums(double* const* outputs, int offset, int n) {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   for (int f = 0; f < n; ++f) {
@@ -217,7 +227,7 @@ void Core::RunReductionSums(double* const* outputs, int offset, int n) {
   }
 }
 
-// Pass 4: amplifiers, the join of the sub-samples, DC blocker, bypass, M/S decoding and the
+// Pass 5: amplifiers, the join of the sub-samples, DC blocker, bypass, M/S decoding and the
 // distortion meter.
 void Core::RunBacks(double* const* outputs, int offset, int n) {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
@@ -248,7 +258,8 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     // while they move, each frame is a chunk of its own.
     UpdateControls(sampleRate);
     const int n = mControlsAtRest ? std::min(kChunk, frames - offset) : 1;
-    RunFronts(inputs, offset, n);
+    RunInputs(inputs, offset, n);
+    RunDetectors(n);
     RunGainComputers(n);
     RunReductionSums(outputs, offset, n);
     RunBacks(outputs, offset, n);

@@ -77,12 +77,14 @@ class Core {
 
   void UpdateControls(double sampleRate);
   void UpdateLaneControls();
-  void RunFronts(const double* const* inputs, int offset, int n);
+  void RunInputs(const double* const* inputs, int offset, int n);
+  void RunDetectors(int n);
   void RunGainComputers(int n);
   void RunReductionSums(double* const* outputs, int offset, int n);
   void RunBacks(double* const* outputs, int offset, int n);
   // One sub-sample of each pass, inline in its loop so that the lanes stay in registers.
-  [[gnu::always_inline]] Front RunFront(Stereo dry, Stereo inputNoise);
+  [[gnu::always_inline]] Front RunInput(Stereo dry, Stereo inputNoise);
+  [[gnu::always_inline]] void RunDetector(Front& front);
   [[gnu::always_inline]] Reduction RunGainComputers(const Front& front, double sideOffsetDb);
   [[gnu::always_inline]] Stereo RunReductionSum(const Front& front, const Reduction& reduction);
   [[gnu::always_inline]] Stereo RunAmplifier(const Front& front, Stereo totalReductionDb, Stereo outputNoise, bool first);
