@@ -50,6 +50,35 @@ function(qm_add_gtest target)
   endif()
 endfunction()
 
+# A test program of a device: SOURCES built with our settings, linked with LIBS and GoogleTest's
+# main, and registered as above (POINTER likewise). BUNDLE names a device whose built bundle the
+# program drives through the test host: its folder, as the host sees it (on drive Z: under Wine),
+# is QM_<DEVICE>_BUNDLE. SHOTS names a folder in the build for its screenshots, QM_SHOT_DIR.
+function(qm_add_device_test target)
+  cmake_parse_arguments(ARG "POINTER;SHOTS" "BUNDLE" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  qm_target_defaults(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(ARG_BUNDLE)
+    get_target_property(bundle ${ARG_BUNDLE} QM_BUNDLE_DIR)
+    if(CMAKE_CROSSCOMPILING)
+      string(REPLACE "/" "\\\\" bundle "Z:${bundle}")
+    endif()
+    string(TOUPPER ${ARG_BUNDLE} device)
+    target_compile_definitions(${target} PRIVATE "QM_${device}_BUNDLE=\"${bundle}\"")
+    target_link_libraries(${target} PRIVATE qm_testhost)
+    add_dependencies(${target} ${ARG_BUNDLE})
+  endif()
+  if(ARG_SHOTS)
+    target_compile_definitions(${target} PRIVATE "QM_SHOT_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/shots\"")
+  endif()
+  if(ARG_POINTER)
+    qm_add_gtest(${target} POINTER)
+  else()
+    qm_add_gtest(${target})
+  endif()
+endfunction()
+
 # A plain test that opens an editor and moves the real pointer: it runs alone, as above.
 function(qm_add_editor_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
