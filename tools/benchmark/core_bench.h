@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "tools/benchmark/test_signal.h"
@@ -37,6 +38,26 @@ void RunCore(benchmark::State& state, Core& core, Prepare prepare) {
   state.counters["ns_per_frame"] = nsPerFrame;
   state.counters["steps_per_frame"] = nsPerFrame / yardstick;
   state.counters["yardstick_ns"] = yardstick;
+}
+
+// Settings: those Init() leaves. Between blocks: no change.
+inline constexpr auto kAtDefaults = [](auto&) {};
+inline constexpr auto kSteady = [](auto&, long) {};
+
+// Times a fresh core, initialised and given its settings by `set(core)`, with `prepare` before
+// each block as above. The core lives on the heap, as a plug-in's does.
+template <typename Core, typename Set, typename Prepare = decltype(kSteady)>
+void RunFreshCore(benchmark::State& state, Set set, Prepare prepare = kSteady) {
+  const auto core = std::make_unique<Core>();
+  core->Init();
+  set(*core);
+  RunCore(state, *core, prepare);
+}
+
+// Times a fresh core at its defaults.
+template <typename Core>
+void RunDefaults(benchmark::State& state) {
+  RunFreshCore<Core>(state, kAtDefaults);
 }
 
 }  // namespace qm::bench

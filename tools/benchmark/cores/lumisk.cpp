@@ -8,25 +8,20 @@ namespace {
 
 using qm::lumisk::Core;
 
-void Defaults(benchmark::State& state) {
-  Core core;
-  core.Init();
-  qm::bench::RunCore(state, core, [](Core&, long) {});
-}
+void Defaults(benchmark::State& state) { qm::bench::RunDefaults<Core>(state); }
 
 void Heavy(benchmark::State& state) {
-  Core core;
-  core.Init();
-  qm::lumisk::Params& p = core.params;
-  p.stmode = 1.0;
-  p.sthr = 6.0;
-  p.schpf = 150.0;
-  p.peak = p.peakb = 90.0;
-  p.gainc = p.gaincb = 60.0;
-  p.mode = 2.0;
-  p.emph = 6.0;
-  p.emphb = -4.0;
-  qm::bench::RunCore(state, core, [](Core&, long) {});
+  qm::bench::RunFreshCore<Core>(state, [](Core& core) {
+    qm::lumisk::Params& p = core.params;
+    p.stmode = 1.0;
+    p.sthr = 6.0;
+    p.schpf = 150.0;
+    p.peak = p.peakb = 90.0;
+    p.gainc = p.gaincb = 60.0;
+    p.mode = 2.0;
+    p.emph = 6.0;
+    p.emphb = -4.0;
+  });
 }
 
 }  // namespace

@@ -6,25 +6,18 @@ namespace {
 
 using qm::sarrow::Core;
 
-void Defaults(benchmark::State& state) {
-  Core core;
-  core.Init();
-  qm::bench::RunCore(state, core, [](Core&, long) {});
-}
+void Defaults(benchmark::State& state) { qm::bench::RunDefaults<Core>(state); }
 
 void Heaviest(benchmark::State& state) {
-  Core core;
-  core.Init();
-  core.params = {.p_gain = 21, .p_hf = 8, .p_midf = 3, .p_midg = 9, .p_lff = 2, .p_lfg = -6, .p_hpf = 2,
-                 .p_eq = 1, .p_phase = 0, .p_out = -3, .p_noise = 1};
-  qm::bench::RunCore(state, core, [](Core&, long) {});
+  qm::bench::RunFreshCore<Core>(state, [](Core& core) {
+    core.params = {.p_gain = 21, .p_hf = 8, .p_midf = 3, .p_midg = 9, .p_lff = 2, .p_lfg = -6, .p_hpf = 2,
+                   .p_eq = 1, .p_phase = 0, .p_out = -3, .p_noise = 1};
+  });
 }
 
 // Every gain knob moving every block keeps the blends being remade every sample.
 void Automated(benchmark::State& state) {
-  Core core;
-  core.Init();
-  qm::bench::RunCore(state, core, [](Core& c, long block) {
+  qm::bench::RunFreshCore<Core>(state, qm::bench::kAtDefaults, [](Core& c, long block) {
     const double phase = (block % 200) / 100.0 - 1.0;
     c.params.p_midg = 18.0 * phase;
     c.params.p_lfg = -16.0 * phase;

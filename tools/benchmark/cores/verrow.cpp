@@ -9,36 +9,34 @@ namespace {
 using qm::verrow::Core;
 
 void Defaults(benchmark::State& state) {
-  Core core;
-  core.params.armed = 1.0;
-  qm::bench::RunCore(state, core, [](Core&, long) {});
+  qm::bench::RunFreshCore<Core>(state, [](Core& core) { core.params.armed = 1.0; });
 }
 
 void Heavy(benchmark::State& state) {
-  Core core;
-  qm::verrow::Params& p = core.params;
-  p.armed = 1.0;
-  p.lf_boost = 5.0;
-  p.lf_atten = 3.0;
-  p.hf_boost = 6.0;
-  p.hf_bw = 5.0;
-  p.hf_atten = 4.0;
-  p.in_gain = 3.0;
-  p.me_low_peak = 6.0;
-  p.me_mid_dip = 4.0;
-  p.me_high_peak = 7.0;
-  p.me_out_gain = -2.0;
-  qm::bench::RunCore(state, core, [](Core&, long) {});
+  qm::bench::RunFreshCore<Core>(state, [](Core& core) {
+    qm::verrow::Params& p = core.params;
+    p.armed = 1.0;
+    p.lf_boost = 5.0;
+    p.lf_atten = 3.0;
+    p.hf_boost = 6.0;
+    p.hf_bw = 5.0;
+    p.hf_atten = 4.0;
+    p.in_gain = 3.0;
+    p.me_low_peak = 6.0;
+    p.me_mid_dip = 4.0;
+    p.me_high_peak = 7.0;
+    p.me_out_gain = -2.0;
+  });
 }
 
 // A network control that moves every 8th block, so that designs and glides keep running.
 void Automated(benchmark::State& state) {
-  Core core;
-  core.params.armed = 1.0;
-  qm::bench::RunCore(state, core, [](Core& c, long block) {
-    if (block % 8 == 0) c.params.hf_boost = static_cast<double>((block / 8) % 11);
-    if (block % 8 == 4) c.params.me_mid_dip = static_cast<double>((block / 8) % 11);
-  });
+  qm::bench::RunFreshCore<Core>(
+      state, [](Core& core) { core.params.armed = 1.0; },
+      [](Core& c, long block) {
+        if (block % 8 == 0) c.params.hf_boost = static_cast<double>((block / 8) % 11);
+        if (block % 8 == 4) c.params.me_mid_dip = static_cast<double>((block / 8) % 11);
+      });
 }
 
 }  // namespace
