@@ -287,7 +287,7 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
 // Over a few frames: first the controls, input and up-sampling; then the detectors and cells,
 // whose feedback is one long chain of dependent steps, with the output amplifiers,
 // down-sampling, mix, meters and outputs, which need only what the chain leaves behind, woven in
-// one frame behind it.
+// behind it.
 void Core::PerformChunk(const double* in0, const double* in1, double* const* outputs, int frames) {
   FrameData data[kChunk];
   const bool midSide = params.stmode > 0.5;
@@ -318,14 +318,23 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     outputs[5][i] = mInClipCount;
   }
 
-  // Each frame's output work runs one frame behind the chain, between its two sub-samples, so
-  // that it fills the chain's waits.
+  // The output work is spread over the chain's waits, in three pieces that need only what the
+  // chain has left behind: the output amplifier's first sub-sample of a frame right after the
+  // chain's second, its second sub-sample and the wet down-sampling between the next frame's two,
+  // and the rest of the frame after that.
+  const auto amplifyFirst = [&](int i) {
+    FrameData& f = data[i];
+    f.wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
+  };
+  const auto amplifySecond = [&](int i) {
+    FrameData& f = data[i];
+    const Stereo wet2 = mAmpStage.Process(f.up2, f.cellGain2, f.controls.makeUpGain, mAmp, *mCurves);
+    f.wet = mWetDecimator.Process(f.wet1, wet2, mHalfband);
+  };
   const auto finish = [&](int i) {
     const FrameData& f = data[i];
     const double x0 = in0[i], x1 = in1[i];
-    const Stereo wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
-    const Stereo wet2 = mAmpStage.Process(f.up2, f.cellGain2, f.controls.makeUpGain, mAmp, *mCurves);
-    const Stereo wet = mWetDecimator.Process(wet1, wet2, mHalfband);
+    const Stereo wet = f.wet;
     const Stereo dry = mDryDecimator.Process(f.up1, f.up2, mHalfband);
     const Stereo out = (dry + (wet - dry) * mMix) * f.outTrim;
     const double left = midSide ? out[0] + out[1] : out[0];
@@ -362,10 +371,13 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
     UpdateMerge(f.controls.sideGain[1]);
     if (++mMemoryPhase >= 8) mMemoryPhase = 0;
     f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
-    if (i > 0) finish(i - 1);
+    if (i > 0) amplifySecond(i - 1);
     f.cellGain2 = LevelSubSample(f.up2, false, f.controls);
+    amplifyFirst(i);
+    if (i > 0) finish(i - 1);
     f.conductance = Stereo(mCellA.conductance, mCellB.conductance);
   }
+  amplifySecond(frames - 1);
   finish(frames - 1);
 }
 

@@ -74,6 +74,8 @@ class Core {
     Stereo outTrim;
     Stereo cellGain1, cellGain2;  // the cell gains each sub-sample's audio takes
     Stereo conductance;           // of both cells after the frame
+    Stereo wet1;                  // the output amplifier's first sub-sample
+    Stereo wet;                   // down-sampled
   };
   static constexpr int kChunk = 64;
 
