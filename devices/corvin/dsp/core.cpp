@@ -171,7 +171,7 @@ double Core::DistortionMeter() const {
   return std::min(distortion, kMaxDistortionPercent);
 }
 
-// Each chunk runs in five passes, each over every frame of the chunk before the next begins, so
+// Each chunk runs in six passes, each over every frame of the chunk before the next begins, so
 // that neighbouring frames overlap instead of each waiting on one long chain. Every stage keeps
 // its own state and sees its frames in order, so every value takes the same steps as frame by
 // frame; decayed state is flushed at the end of each frame in the pass that owns it.
@@ -227,17 +227,23 @@ void Core::RunReductionSums(double* const* outputs, int offset, int n) {
   }
 }
 
-// Pass 5: amplifiers, the join of the sub-samples, DC blocker, bypass, M/S decoding and the
-// distortion meter.
-void Core::RunBacks(double* const* outputs, int offset, int n) {
+// Pass 5: the amplifiers and the distortion meter.
+void Core::RunAmplifiers(double* const* outputs, int offset, int n) {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   for (int f = 0; f < n; ++f) {
     const Front* front = mChunk.front[f];
     const Stereo* totalDb = mChunk.totalReductionDb[f];
-    const Stereo wet1 = RunAmplifier(front[0], totalDb[0], mChunk.outputNoise[f][0], true);
-    const Stereo wet2 = RunAmplifier(front[1], totalDb[1], mChunk.outputNoise[f][1], false);
-    const Stereo joined = mDcBlocker.Process(mDecimator.Process(wet1, wet2, kHalfband), mRate.dcBlockerPole);
+    for (int s = 0; s < 2; ++s) mChunk.wet[f][s] = RunAmplifier(front[s], totalDb[s], mChunk.outputNoise[f][s], s == 0);
+    outputs[4][offset + f] = power * DistortionMeter();
+    mAmplifier.FlushDecayed();
+  }
+}
 
+// Pass 6: the join of the sub-samples, DC blocker, bypass and M/S decoding.
+void Core::RunJoins(double* const* outputs, int offset, int n) {
+  for (int f = 0; f < n; ++f) {
+    const Stereo joined = mDcBlocker.Process(mDecimator.Process(mChunk.wet[f][0], mChunk.wet[f][1], kHalfband),
+                                             mRate.dcBlockerPole);
     const StereoModeSwitch& mode = mChunk.mode[f];
     double wetLeft, wetRight, dryLeft, dryRight;
     mode.Decode(joined * (1.0 - mLanes.off), wetLeft, wetRight);
@@ -245,8 +251,6 @@ void Core::RunBacks(double* const* outputs, int offset, int n) {
     const int at = offset + f;
     outputs[0][at] = mode.ramp() * wetLeft + dryLeft;
     outputs[1][at] = mode.ramp() * wetRight + dryRight;
-    outputs[4][at] = power * DistortionMeter();
-    mAmplifier.FlushDecayed();
   }
 }
 
@@ -262,7 +266,8 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     RunDetectors(n);
     RunGainComputers(n);
     RunReductionSums(outputs, offset, n);
-    RunBacks(outputs, offset, n);
+    RunAmplifiers(outputs, offset, n);
+    RunJoins(outputs, offset, n);
     offset += n;
   }
 }

@@ -73,6 +73,7 @@ class Core {
     Front front[kChunk][2];
     Reduction reduction[kChunk][2];
     Stereo totalReductionDb[kChunk][2];
+    Stereo wet[kChunk][2];  // after the wet/dry mix
   };
 
   void UpdateControls(double sampleRate);
@@ -81,7 +82,8 @@ class Core {
   void RunDetectors(int n);
   void RunGainComputers(int n);
   void RunReductionSums(double* const* outputs, int offset, int n);
-  void RunBacks(double* const* outputs, int offset, int n);
+  void RunAmplifiers(double* const* outputs, int offset, int n);
+  void RunJoins(double* const* outputs, int offset, int n);
   // One sub-sample of each pass, inline in its loop so that the lanes stay in registers.
   [[gnu::always_inline]] Front RunInput(Stereo dry, Stereo inputNoise);
   [[gnu::always_inline]] void RunDetector(Front& front);
