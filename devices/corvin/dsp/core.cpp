@@ -119,12 +119,9 @@ void Core::UpdateLaneControls() {
   k.outputGain = Lanes(g1, g2, &StripGlides::outputGain);
 }
 
-inline Core::Front Core::RunInput(Stereo dry, Stereo inputNoise) {
-  Front f;
-  f.dry = dry;
-  f.input = mInput.Process(dry, mHeadroom.value, mLanes.inputGain, inputNoise, mLanes.ceilings, mLanes.audioHighPass,
+inline void Core::RunInput(Front& f, Stereo inputNoise) {
+  f.input = mInput.Process(f.dry, mHeadroom.value, mLanes.inputGain, inputNoise, mLanes.ceilings, mLanes.audioHighPass,
                            mRate);
-  return f;
 }
 
 inline void Core::RunDetector(Front& f) {
@@ -171,13 +168,13 @@ double Core::DistortionMeter() const {
   return std::min(distortion, kMaxDistortionPercent);
 }
 
-// Each chunk runs in six passes, each over every frame of the chunk before the next begins, so
+// Each chunk runs in seven passes, each over every frame of the chunk before the next begins, so
 // that neighbouring frames overlap instead of each waiting on one long chain. Every stage keeps
 // its own state and sees its frames in order, so every value takes the same steps as frame by
 // frame; decayed state is flushed at the end of each frame in the pass that owns it.
 
-// Pass 1: M/S encoding, the noise of the frame, the half-band split and the input stages.
-void Core::RunInputs(const double* const* inputs, int offset, int n) {
+// Pass 1: M/S encoding, the noise of the frame and the half-band split.
+void Core::RunSplits(const double* const* inputs, int offset, int n) {
   for (int f = 0; f < n; ++f) {
     mStereoMode.Step(params.p_ms, params.p_sth, mRate.rampStep);
     mChunk.mode[f] = mStereoMode;
@@ -189,24 +186,29 @@ void Core::RunInputs(const double* const* inputs, int offset, int n) {
       const std::uint32_t u = mNoise.Next(dsp::kLcgNumericalRecipes);
       noise[i] = (i & 2) ? OutputNoise(u) : InputNoise(u);
     }
-    mChunk.outputNoise[f][0] = Stereo(noise[2], noise[3]);
-    mChunk.outputNoise[f][1] = Stereo(noise[6], noise[7]);
-
-    Stereo sub1, sub2;
-    mInterpolator.Process(dry + kDenormalGuard, kHalfband, sub1, sub2);
-    mChunk.front[f][0] = RunInput(sub1, Stereo(noise[0], noise[1]));
-    mChunk.front[f][1] = RunInput(sub2, Stereo(noise[4], noise[5]));
+    for (int s = 0; s < 2; ++s) {
+      mChunk.inputNoise[f][s] = Stereo(noise[4 * s], noise[4 * s + 1]);
+      mChunk.outputNoise[f][s] = Stereo(noise[4 * s + 2], noise[4 * s + 3]);
+    }
+    mInterpolator.Process(dry + kDenormalGuard, kHalfband, mChunk.front[f][0].dry, mChunk.front[f][1].dry);
   }
 }
 
-// Pass 2: the detectors.
+// Pass 2: the input stages.
+void Core::RunInputs(int n) {
+  for (int f = 0; f < n; ++f) {
+    for (int s = 0; s < 2; ++s) RunInput(mChunk.front[f][s], mChunk.inputNoise[f][s]);
+  }
+}
+
+// Pass 3: the detectors.
 void Core::RunDetectors(int n) {
   for (int f = 0; f < n; ++f) {
     for (Front& front : mChunk.front[f]) RunDetector(front);
   }
 }
 
-// Pass 3: both strips' gain computers.
+// Pass 4: both strips' gain computers.
 void Core::RunGainComputers(int n) {
   for (int f = 0; f < n; ++f) {
     const double sideOffsetDb = mChunk.mode[f].sideOffsetDb();
@@ -215,7 +217,7 @@ void Core::RunGainComputers(int n) {
   }
 }
 
-// Pass 4: the total reductions and their meters.
+// Pass 5: the total reductions and their meters.
 void Core::RunReductionSums(double* const* outputs, int offset, int n) {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   for (int f = 0; f < n; ++f) {
@@ -227,7 +229,7 @@ void Core::RunReductionSums(double* const* outputs, int offset, int n) {
   }
 }
 
-// Pass 5: the amplifiers and the distortion meter.
+// Pass 6: the amplifiers and the distortion meter.
 void Core::RunAmplifiers(double* const* outputs, int offset, int n) {
   const double power = params.p_power > 0.5 ? 1.0 : 0.0;
   for (int f = 0; f < n; ++f) {
@@ -239,7 +241,7 @@ void Core::RunAmplifiers(double* const* outputs, int offset, int n) {
   }
 }
 
-// Pass 6: the join of the sub-samples, DC blocker, bypass and M/S decoding.
+// Pass 7: the join of the sub-samples, DC blocker, bypass and M/S decoding.
 void Core::RunJoins(double* const* outputs, int offset, int n) {
   for (int f = 0; f < n; ++f) {
     const Stereo joined = mDcBlocker.Process(mDecimator.Process(mChunk.wet[f][0], mChunk.wet[f][1], kHalfband),
@@ -262,7 +264,8 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     // while they move, each frame is a chunk of its own.
     UpdateControls(sampleRate);
     const int n = mControlsAtRest ? std::min(kChunk, frames - offset) : 1;
-    RunInputs(inputs, offset, n);
+    RunSplits(inputs, offset, n);
+    RunInputs(n);
     RunDetectors(n);
     RunGainComputers(n);
     RunReductionSums(outputs, offset, n);

@@ -69,7 +69,7 @@ class Core {
   struct Chunk {
     StereoModeSwitch mode[kChunk];  // as it stood in each frame
     Stereo dry[kChunk];
-    Stereo outputNoise[kChunk][2];
+    Stereo inputNoise[kChunk][2], outputNoise[kChunk][2];
     Front front[kChunk][2];
     Reduction reduction[kChunk][2];
     Stereo totalReductionDb[kChunk][2];
@@ -78,14 +78,15 @@ class Core {
 
   void UpdateControls(double sampleRate);
   void UpdateLaneControls();
-  void RunInputs(const double* const* inputs, int offset, int n);
+  void RunSplits(const double* const* inputs, int offset, int n);
+  void RunInputs(int n);
   void RunDetectors(int n);
   void RunGainComputers(int n);
   void RunReductionSums(double* const* outputs, int offset, int n);
   void RunAmplifiers(double* const* outputs, int offset, int n);
   void RunJoins(double* const* outputs, int offset, int n);
   // One sub-sample of each pass, inline in its loop so that the lanes stay in registers.
-  [[gnu::always_inline]] Front RunInput(Stereo dry, Stereo inputNoise);
+  [[gnu::always_inline]] void RunInput(Front& front, Stereo inputNoise);
   [[gnu::always_inline]] void RunDetector(Front& front);
   [[gnu::always_inline]] Reduction RunGainComputers(const Front& front, double sideOffsetDb);
   [[gnu::always_inline]] Stereo RunReductionSum(const Front& front, const Reduction& reduction);
