@@ -200,8 +200,10 @@ void Core::UpdateMerge(double sideGain) {
 }
 
 // Detectors and cells of both strips for one sub-sample; returns the cell gains from before this
-// sub-sample's steps, which the detectors use here and the output amplifiers use later.
-Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls) {
+// sub-sample's steps, which the detectors use here and the output amplifiers use later. Inline,
+// as are the output pieces woven in with it: calls would cost more than they save, above all
+// where the calling convention keeps half the vector registers across calls.
+[[gnu::always_inline]] inline Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls) {
   // The rectifier takes the cell gains as quotients, and its division comes first: the gains
   // themselves are needed only later, off the loop's critical path.
   const Stereo divisors(mCellA.divisor, mMerged ? mCellA.divisor : mCellB.divisor);
@@ -322,16 +324,16 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
   // chain has left behind: the output amplifier's first sub-sample of a frame right after the
   // chain's second, its second sub-sample and the wet down-sampling between the next frame's two,
   // and the rest of the frame after that.
-  const auto amplifyFirst = [&](int i) {
+  const auto amplifyFirst = [&](int i) __attribute__((always_inline)) {
     FrameData& f = data[i];
     f.wet1 = mAmpStage.Process(f.up1, f.cellGain1, f.controls.makeUpGain, mAmp, *mCurves);
   };
-  const auto amplifySecond = [&](int i) {
+  const auto amplifySecond = [&](int i) __attribute__((always_inline)) {
     FrameData& f = data[i];
     const Stereo wet2 = mAmpStage.Process(f.up2, f.cellGain2, f.controls.makeUpGain, mAmp, *mCurves);
     f.wet = mWetDecimator.Process(f.wet1, wet2, mHalfband);
   };
-  const auto finish = [&](int i) {
+  const auto finish = [&](int i) __attribute__((always_inline)) {
     const FrameData& f = data[i];
     const double x0 = in0[i], x1 = in1[i];
     const Stereo wet = f.wet;
