@@ -160,12 +160,8 @@ inline Stereo Core::RunAmplifier(const Front& f, Stereo totalDb, Stereo outputNo
 }
 
 double Core::DistortionMeter() const {
-  double distortion = 0.0;
-  for (int i = 0; i < 2; ++i) {
-    const double clip = mAmplifier.ClipFlag(i) > 0.5 ? 100.0 : 0.0;
-    distortion = std::max(distortion, std::max(clip, mAmplifier.DistortionPercent(i)) * (1.0 - mLanes.off[i]));
-  }
-  return std::min(distortion, kMaxDistortionPercent);
+  const Stereo strips = mAmplifier.DistortionPercent() * (1.0 - mLanes.off);
+  return std::min(std::max(std::max(0.0, strips[0]), strips[1]), kMaxDistortionPercent);
 }
 
 // Each chunk runs in seven passes, each over every frame of the chunk before the next begins, so

@@ -63,9 +63,9 @@ class AmplifierModel {
                                         Stereo noise, const GainStageControls& k, const RateConstants& c,
                                         bool trackResidual);
 
-  // RMS of the residual part not correlated with the output, relative to the output, in percent.
-  double DistortionPercent(int strip) const;
-  double ClipFlag(int strip) const { return mClipFlag[strip]; }
+  // Per strip: 100 while the output clips, else the RMS of the residual part not correlated with
+  // the output, relative to the output, in percent.
+  Stereo DistortionPercent() const;
   void FlushDecayed() { mClipFlag = dsp::PerLane(mClipFlag, [](double x) { return dsp::FlushBelow(x, 1e-12); }); }
   void Reset() { *this = {}; }
 
@@ -162,10 +162,8 @@ inline Stereo AmplifierModel::Process(Stereo e, Stereo ceilingResidual, Stereo r
 
   const Stereo o = k.outputGain * a;
   const Stereo ob = Clip(o);
-  for (int i = 0; i < 2; ++i) {
-    const bool clipping = o[i] > kClipFlagPositive || o[i] < kClipFlagNegative;
-    mClipFlag.v[i] = clipping ? 1.0 : mClipFlag[i] * c.clipDecay;
-  }
+  const auto clipping = (o.v > kClipFlagPositive) | (o.v < kClipFlagNegative);
+  mClipFlag = Stereo(clipping ? Stereo(1.0).v : mClipFlag.v * c.clipDecay);
   const Stereo out = ob + noise;
   if (trackResidual) {
     const Stereo rz = k.outputGain * z + (ob - o);
@@ -202,6 +200,16 @@ inline Stereo AmplifierModel::DistortionModes(Stereo a, Stereo e, Stereo yc, Ste
   const Stereo change = (cubic - a) * d3;
   z = z + change;
   return a + change;
+}
+
+inline Stereo AmplifierModel::DistortionPercent() const {
+  using Lanes = Stereo::Lanes;
+  const Lanes square = mOutputSquare.v, power = 1e-6 + square, residual = mOutputResidual.v;
+  const Lanes excess = (mResidualSquare.v - residual * residual / power) / power;
+  const Stereo v(excess < 0.0 ? Stereo(0.0).v : excess);
+  const Lanes percent = (v.v > 0.0) & (square >= 0.01) ? (100.0 * dsp::Sqrt(v)).v : Stereo(0.0).v;
+  const Lanes clip = mClipFlag.v > 0.5 ? Stereo(100.0).v : Stereo(0.0).v;
+  return Stereo(clip < percent ? percent : clip);
 }
 
 }  // namespace qm::corvin
