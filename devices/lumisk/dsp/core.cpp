@@ -370,7 +370,8 @@ void Core::PerformChunk(const double* in0, const double* in1, double* const* out
       UpdateSideChainFilter();
       mSideChainFilterRests = GlideRests(mHighPassHzSmoothed, Clamp(params.schpf, 20.0, 500.0), mRate.kSmooth);
     }
-    UpdateMerge(f.controls.sideGain[1]);
+    // Only a change of the sharing condition, or a pair still waiting to share, has work to do.
+    if ((mLinked && f.controls.sideGain[1] == 1.0) != mMerged) UpdateMerge(f.controls.sideGain[1]);
     if (++mMemoryPhase >= 8) mMemoryPhase = 0;
     f.cellGain1 = LevelSubSample(f.up1, mMemoryPhase == 0, f.controls);
     if (i > 0) amplifySecond(i - 1);
