@@ -4,7 +4,9 @@
 
 #include "framework/controls/draw_hook.h"
 #include "framework/controls/fold_button.h"
+#include "framework/controls/panel_box.h"
 #include "framework/controls/strip_badge.h"
+#include "framework/controls/text_box.h"
 #include "framework/host/device_plugin.h"
 #include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
@@ -12,6 +14,11 @@
 
 namespace qm {
 namespace {
+
+constexpr const char* kMakerPrint = "QUILLMERE";
+constexpr float kMakerSize = 7.5f;
+constexpr IColor kMakerInk{0.79f, 0.64f, 0.41f, 0.9f};
+constexpr int kCentred = 1;
 
 EditorGeometry GeometryOf(const DeviceDescriptor& d) {
   EditorGeometry g;
@@ -132,6 +139,38 @@ DrawHook* PanelEditor::AddDrawHook(IGraphics& g) {
   g.AttachControl(h);
   mWindow.mDrawHook = h;
   return h;
+}
+
+TextBox* PanelEditor::AddMakerName(IGraphics& g, const IRECT& bounds) {
+  auto* t = new TextBox(bounds, kMakerPrint, kMakerSize, kMakerInk, true, kCentred);
+  g.AttachControl(t);
+  return t;
+}
+
+void PanelEditor::AddRows(IGraphics& g, std::span<const LayoutRow> rows) {
+  for (const LayoutRow& row : rows) {
+    const IRECT& bounds = row.spec.bounds;
+    switch (row.kind) {
+      case LayoutRow::Kind::kBox:
+        g.AttachControl(
+            new PanelBox(bounds, row.box.fill, 0.f, row.box.outlineWidth, row.box.outline, row.box.pixelSnap));
+        break;
+      case LayoutRow::Kind::kScript: AddJsui(g, row.spec); break;
+      case LayoutRow::Kind::kMakerName: AddMakerName(g, bounds); break;
+      case LayoutRow::Kind::kBadge: AddStripBadge(g, bounds, row.spec.strip); break;
+      case LayoutRow::Kind::kFold: AddFoldButton(g, bounds); break;
+      case LayoutRow::Kind::kHook: AddDrawHook(g); break;
+    }
+  }
+}
+
+void PanelEditor::LayOutRows(IGraphics& g, std::span<const LayoutRow> rows) {
+  if (!BeginLayout(g)) return;
+  constexpr IColor kBlack{0, 0, 0, 1};
+  const IRECT window{0, 0, static_cast<float>(g.Width()), static_cast<float>(g.Height())};
+  g.AttachControl(new PanelBox(window, kBlack, 0.f, 0.f, kBlack, false));
+  AddRows(g, rows);
+  EndLayout(g);
 }
 
 void PanelEditor::EndLayout(IGraphics& g) {

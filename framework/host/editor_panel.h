@@ -4,7 +4,9 @@
 // with. A device's descriptor names `MakePanelEditor` with its layout function.
 
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/host/device_editor.h"
@@ -20,6 +22,7 @@ class DrawHook;
 class FoldButton;
 class JsuiControl;
 class StripBadge;
+class TextBox;
 
 // One scripted control of a layout table.
 struct JsuiSpec {
@@ -34,6 +37,30 @@ struct JsuiSpec {
   const char* stripSnippet = nullptr;
   bool keepSmallFills = true;
   std::vector<IRECT> skipRects;
+};
+
+// How a plain box of a layout is filled and edged.
+struct BoxStyle {
+  IColor fill;
+  float outlineWidth = 0.f;
+  IColor outline{0, 0, 0, 1};
+  bool pixelSnap = true;  // edges on whole device pixels, so that neighbouring boxes meet
+};
+
+// One control of a layout table. A script row carries its whole JsuiSpec and a box row its style;
+// the other kinds use only the spec's bounds, and a badge the spec's strip.
+struct LayoutRow {
+  enum class Kind { kBox, kScript, kMakerName, kBadge, kFold, kHook };
+  Kind kind = Kind::kScript;
+  JsuiSpec spec;
+  BoxStyle box{};
+
+  static LayoutRow Box(const IRECT& bounds, const BoxStyle& style) { return {Kind::kBox, {.bounds = bounds}, style}; }
+  static LayoutRow Script(JsuiSpec spec) { return {Kind::kScript, std::move(spec)}; }
+  static LayoutRow MakerName(const IRECT& bounds) { return {Kind::kMakerName, {.bounds = bounds}}; }
+  static LayoutRow Badge(const IRECT& bounds, int strip) { return {Kind::kBadge, {.bounds = bounds, .strip = strip}}; }
+  static LayoutRow Fold(const IRECT& bounds) { return {Kind::kFold, {.bounds = bounds}}; }
+  static LayoutRow Hook() { return {Kind::kHook}; }
 };
 
 class PanelEditor final : public DeviceEditor, public EditorViewDelegate, public ParamEditSink {
@@ -55,6 +82,13 @@ class PanelEditor final : public DeviceEditor, public EditorViewDelegate, public
   StripBadge* AddStripBadge(IGraphics& g, const IRECT& bounds, int strip);
   FoldButton* AddFoldButton(IGraphics& g, const IRECT& bounds);
   DrawHook* AddDrawHook(IGraphics& g);
+  // The maker's name as every plate prints it, centred in `bounds`.
+  TextBox* AddMakerName(IGraphics& g, const IRECT& bounds);
+  // The rows in order: later rows draw over earlier ones and take the mouse first.
+  void AddRows(IGraphics& g, std::span<const LayoutRow> rows);
+  // A whole layout from its table: BeginLayout, black ground under the whole window, the rows,
+  // EndLayout.
+  void LayOutRows(IGraphics& g, std::span<const LayoutRow> rows);
   // The corner resizer, the group visibility, the fold, and the replay of the patch's history.
   void EndLayout(IGraphics& g);
   int GetViewMode() const;

@@ -4,7 +4,6 @@
 
 #include "embedded/amberlin_panel.h"
 #include "framework/controls/panel_box.h"
-#include "framework/controls/text_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::amberlin {
@@ -14,7 +13,6 @@ enum Script { kPlate, kMeter, kRotary, kButtons, kLamp, kKeys };
 
 constexpr float kWidth = 918, kStrip = 169, kHeight = 338;
 constexpr IColor kPlateGrey{0.12f, 0.12f, 0.13f, 1};
-constexpr IColor kMaker{0.79f, 0.64f, 0.41f, 0.9f};
 
 // The strip scripts: knobs and ratio buttons keep to their own strip whatever side the keys
 // ask for. A strip script repaints its control after every message; the meters, which hear
@@ -111,13 +109,13 @@ void Layout(PanelEditor& editor, IGraphics& g) {
   g.AttachControl(new PanelBox({0, 0, kWidth, kHeight}, {0, 0, 0, 1}, 0, 0, {0, 0, 0, 1}, false));  // background
   PlateBox(g, {0, 0, kWidth, kStrip});
   for (const ControlRow& row : kFirstStrip) Add(editor, g, row);
-  g.AttachControl(new TextBox({600, 114, 780, 125}, "QUILLMERE", 7.5f, kMaker, true, 1));
+  editor.AddMakerName(g, {600, 114, 780, 125});
   PlateBox(g, {0, kStrip, 66, kHeight});
   Add(editor, g, kLeftPiece);
   PlateBox(g, {64, kStrip, 775, kHeight});
   Add(editor, g, kMiddlePiece);
   for (const ControlRow& row : kSecondStrip) Add(editor, g, row);
-  g.AttachControl(new TextBox({600, 283, 780, 294}, "QUILLMERE", 7.5f, kMaker, true, 1));
+  editor.AddMakerName(g, {600, 283, 780, 294});
   PlateBox(g, {775, kStrip, kWidth, kHeight});
   Add(editor, g, kRightPiece);
   editor.AddStripBadge(g, {100, 6, 124, 22}, 0);

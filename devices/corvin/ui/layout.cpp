@@ -1,11 +1,8 @@
 #include "devices/corvin/ui/layout.h"
 
-#include <span>
 #include <vector>
 
 #include "embedded/corvin_panel.h"
-#include "framework/controls/panel_box.h"
-#include "framework/controls/text_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::corvin {
@@ -14,9 +11,6 @@ namespace {
 constexpr float kStrip = 169.f;
 constexpr IColor kBlack{0, 0, 0, 1};
 constexpr IColor kStripFill{0.12f, 0.12f, 0.13f, 1.f};
-constexpr IColor kMakerInk{0.79f, 0.64f, 0.41f, 0.9f};
-constexpr float kMakerSize = 7.5f;
-constexpr int kCentred = 1;
 constexpr const char* kStripSnippet = "_tab = __STRIP;";
 
 enum class Script { kPlate, kField, kKnob, kSwitch };
@@ -45,59 +39,46 @@ constexpr const char* kEar = R"(["ear"])";
 // switches, and the areas the right-end plate leaves to the second strip's controls.
 const std::vector<IRECT> kSecondStripSkips = {{866, 181, 928, 217}, {1316, 169, 1456, 209}, {1340, 209, 1456, 338}};
 const std::vector<IRECT> kRightEndSkips = {{1290, 169, 1378, 338}, {1360, 281, 1392, 305}, {1360, 177, 1410, 193}};
-const std::vector<IRECT> kNoSkips;
 
-enum class Kind { kStripPanel, kScript, kMaker, kBadge, kFold, kHook };
+constexpr BoxStyle kStripBox{.fill = kStripFill, .outline = kBlack};
 
-// One control of the panel, in creation order (later rows draw over earlier ones).
-struct Row {
-  Kind kind;
-  IRECT bounds;
-  Script script = Script::kPlate;
-  const char* args = kNone;
-  int ui = -1;
-  IRECT visible{};
-  bool direct = false;
-  bool ignoreMouse = false;
-  int strip = -1;  // switches: the strip number for the strip snippet; badges: the strip
-  const std::vector<IRECT>* skips = &kNoSkips;
-};
-
-Row StripPanel(IRECT r) { return {.kind = Kind::kStripPanel, .bounds = r}; }
-Row Maker(IRECT r) { return {.kind = Kind::kMaker, .bounds = r}; }
-Row Jsui(IRECT r, Script s, const char* args, int ui) {
-  return {.kind = Kind::kScript, .bounds = r, .script = s, .args = args, .ui = ui};
+LayoutRow StripPanel(IRECT r) { return LayoutRow::Box(r, kStripBox); }
+LayoutRow Maker(IRECT r) { return LayoutRow::MakerName(r); }
+LayoutRow Jsui(IRECT r, Script s, const char* args, int ui) {
+  return LayoutRow::Script({.bounds = r, .script = ScriptText(s), .args = args, .ui = ui});
 }
-Row Plate(IRECT r, int ui) {
-  Row row = Jsui(r, Script::kPlate, kNone, ui);
-  row.ignoreMouse = true;
+LayoutRow Plate(IRECT r, int ui) {
+  LayoutRow row = Jsui(r, Script::kPlate, kNone, ui);
+  row.spec.ignoreMouse = true;
   return row;
 }
-Row Switch(IRECT r, const char* args, int ui, int strip) {
-  Row row = Jsui(r, Script::kSwitch, args, ui);
-  row.strip = strip;
+LayoutRow Switch(IRECT r, const char* args, int ui, int strip) {
+  LayoutRow row = Jsui(r, Script::kSwitch, args, ui);
+  row.spec.strip = strip;
+  row.spec.stripSnippet = kStripSnippet;
   return row;
 }
 // The second strip's controls, with its skip areas.
-Row Second(Row row) {
-  row.skips = &kSecondStripSkips;
+LayoutRow Second(LayoutRow row) {
+  row.spec.skipRects = kSecondStripSkips;
   return row;
 }
 // A control drawn and hit only inside `visible`.
-Row Visible(Row row, IRECT visible) {
-  row.visible = visible;
+LayoutRow Visible(LayoutRow row, IRECT visible) {
+  row.spec.visible = visible;
   return row;
 }
 // The plate instance that finishes the second strip's right end, painted straight to the frame.
-Row RightEnd(Row row) {
-  row.visible = {1338, 169, 1456, 338};
-  row.direct = true;
-  row.skips = &kRightEndSkips;
+LayoutRow RightEnd(LayoutRow row) {
+  row.spec.visible = {1338, 169, 1456, 338};
+  row.spec.drawDirect = true;
+  row.spec.skipRects = kRightEndSkips;
   return row;
 }
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
+// One control of the panel, in creation order (later rows draw over earlier ones).
+const std::vector<LayoutRow>& Rows() {
+  static const std::vector<LayoutRow> rows = {
         StripPanel({0, 0, 1456, kStrip}),
         Plate({0, 0, 1456, kStrip}, 0),
         Jsui({48, 0, 760, 169}, Script::kField, kNone, 1),
@@ -130,46 +111,16 @@ const std::vector<Row>& Rows() {
         StripPanel({1338, 169, 1456, 338}),
         RightEnd(Plate({0, 169, 1456, 338}, 0)),
 
-        {.kind = Kind::kBadge, .bounds = {95, 20, 121, 38}, .strip = 0},
-        {.kind = Kind::kBadge, .bounds = {95, 189, 121, 207}, .strip = 1},
-        {.kind = Kind::kFold, .bounds = {125, 20, 147, 38}},
-        {.kind = Kind::kHook, .bounds = {0, 0, 1, 1}},
+        LayoutRow::Badge({95, 20, 121, 38}, 0),
+        LayoutRow::Badge({95, 189, 121, 207}, 1),
+        LayoutRow::Fold({125, 20, 147, 38}),
+        LayoutRow::Hook(),
   };
   return rows;
 }
 
-void Build(PanelEditor& editor, IGraphics& g, const Row& row) {
-  switch (row.kind) {
-    case Kind::kStripPanel:
-      g.AttachControl(new PanelBox(row.bounds, kStripFill, 0.f, 0.f, kBlack, true));
-      break;
-    case Kind::kMaker:
-      g.AttachControl(new TextBox(row.bounds, "QUILLMERE", kMakerSize, kMakerInk, true, kCentred));
-      break;
-    case Kind::kScript: {
-      JsuiSpec spec{.bounds = row.bounds, .script = ScriptText(row.script), .args = row.args, .ui = row.ui};
-      spec.visible = row.visible;
-      spec.drawDirect = row.direct;
-      spec.ignoreMouse = row.ignoreMouse;
-      if (row.strip >= 0) spec.strip = row.strip, spec.stripSnippet = kStripSnippet;
-      spec.skipRects = *row.skips;
-      editor.AddJsui(g, spec);
-      break;
-    }
-    case Kind::kBadge: editor.AddStripBadge(g, row.bounds, row.strip); break;
-    case Kind::kFold: editor.AddFoldButton(g, row.bounds); break;
-    case Kind::kHook: editor.AddDrawHook(g); break;
-  }
-}
-
 }  // namespace
 
-void Layout(PanelEditor& editor, IGraphics& g) {
-  if (!editor.BeginLayout(g)) return;
-  g.AttachControl(new PanelBox({0, 0, static_cast<float>(g.Width()), static_cast<float>(g.Height())}, kBlack, 0.f,
-                               0.f, kBlack, false));
-  for (const Row& row : Rows()) Build(editor, g, row);
-  editor.EndLayout(g);
-}
+void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, Rows()); }
 
 }  // namespace qm::corvin

@@ -3,13 +3,11 @@
 #include <vector>
 
 #include "embedded/lumisk_panel.h"
-#include "framework/controls/panel_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::lumisk {
 namespace {
 
-constexpr IColor kBlack{0, 0, 0, 1};
 constexpr IColor kStripFill{0.2f, 0.2f, 0.2f, 1.f};
 constexpr IColor kStripEdge{0.36f, 0.36f, 0.35f, 1.f};
 constexpr const char* kStripSnippet = "_tab = __STRIP;";
@@ -49,51 +47,38 @@ constexpr const char* kClip = R"(["clip"])";
 const std::vector<IRECT> kSecondStripSkips = {
     {172, 239, 236, 331}, {238, 175, 308, 209}, {656, 175, 734, 209}, {402, 290, 598, 337}};
 const std::vector<IRECT> kRightEndSkips = {{789, 173, 975, 334}};
-const std::vector<IRECT> kNoSkips;
 
-enum class Kind { kStripPanel, kScript, kBadge, kFold, kHook };
+LayoutRow StripPanel(IRECT r, float outline) {
+  return LayoutRow::Box(r, {.fill = kStripFill, .outlineWidth = outline, .outline = kStripEdge});
+}
+LayoutRow Jsui(IRECT r, Script s, const char* args, int ui) {
+  return LayoutRow::Script({.bounds = r, .script = ScriptText(s), .args = args, .ui = ui});
+}
+LayoutRow Control(IRECT r, const char* args, int ui) { return Jsui(r, Script::kControl, args, ui); }
+// Plates, dials and needles ignore the mouse.
+LayoutRow Passive(IRECT r, Script s, const char* args, int ui) {
+  LayoutRow row = Jsui(r, s, args, ui);
+  row.spec.ignoreMouse = true;
+  return row;
+}
+LayoutRow Tab(IRECT r, int ui, int strip) {
+  LayoutRow row = Jsui(r, Script::kTab, kNone, ui);
+  row.spec.strip = strip;
+  row.spec.stripSnippet = kStripSnippet;
+  return row;
+}
+LayoutRow Second(LayoutRow row) {
+  row.spec.skipRects = kSecondStripSkips;
+  return row;
+}
+LayoutRow Visible(LayoutRow row, IRECT visible) {
+  row.spec.visible = visible;
+  return row;
+}
 
 // One control of the panel, in creation order (later rows draw over earlier ones).
-struct Row {
-  Kind kind;
-  IRECT bounds;
-  Script script = Script::kPanel;
-  const char* args = kNone;
-  int ui = -1;
-  IRECT visible{};
-  bool ignoreMouse = false;
-  int strip = -1;  // slice tabs: the strip number for the strip snippet; badges: the strip
-  const std::vector<IRECT>* skips = &kNoSkips;
-  float outline = 0.f;
-};
-
-Row StripPanel(IRECT r, float outline) { return {.kind = Kind::kStripPanel, .bounds = r, .outline = outline}; }
-Row Jsui(IRECT r, Script s, const char* args, int ui) {
-  return {.kind = Kind::kScript, .bounds = r, .script = s, .args = args, .ui = ui};
-}
-Row Control(IRECT r, const char* args, int ui) { return Jsui(r, Script::kControl, args, ui); }
-// Plates, dials and needles ignore the mouse.
-Row Passive(IRECT r, Script s, const char* args, int ui) {
-  Row row = Jsui(r, s, args, ui);
-  row.ignoreMouse = true;
-  return row;
-}
-Row Tab(IRECT r, int ui, int strip) {
-  Row row = Jsui(r, Script::kTab, kNone, ui);
-  row.strip = strip;
-  return row;
-}
-Row Second(Row row) {
-  row.skips = &kSecondStripSkips;
-  return row;
-}
-Row Visible(Row row, IRECT visible) {
-  row.visible = visible;
-  return row;
-}
-
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
+const std::vector<LayoutRow>& Rows() {
+  static const std::vector<LayoutRow> rows = {
       StripPanel({0, 0, 1000, 169}, 1.f),
       Passive({0, 0, 1000, 169}, Script::kPanel, kNone, 0),
       Control({248, 58, 332, 142}, kGainKnob, 1),
@@ -141,47 +126,21 @@ const std::vector<Row>& Rows() {
       // Strip 2's right end: plain plate where strip 1 has the device-wide controls.
       StripPanel({796, 169, 1000, 338}, 0.f),
       [] {
-        Row row = Visible(Passive({0, 169, 1000, 338}, Script::kPanel, kNone, 0), {796, 169, 1000, 338});
-        row.skips = &kRightEndSkips;
+        LayoutRow row = Visible(Passive({0, 169, 1000, 338}, Script::kPanel, kNone, 0), {796, 169, 1000, 338});
+        row.spec.skipRects = kRightEndSkips;
         return row;
       }(),
 
-      {.kind = Kind::kBadge, .bounds = {150, 6, 176, 24}, .strip = 0},
-      {.kind = Kind::kBadge, .bounds = {150, 175, 176, 193}, .strip = 1},
-      {.kind = Kind::kFold, .bounds = {180, 6, 202, 24}},
-      {.kind = Kind::kHook, .bounds = {0, 0, 1, 1}},
+      LayoutRow::Badge({150, 6, 176, 24}, 0),
+      LayoutRow::Badge({150, 175, 176, 193}, 1),
+      LayoutRow::Fold({180, 6, 202, 24}),
+      LayoutRow::Hook(),
   };
   return rows;
 }
 
-void Build(PanelEditor& editor, IGraphics& g, const Row& row) {
-  switch (row.kind) {
-    case Kind::kStripPanel:
-      g.AttachControl(new PanelBox(row.bounds, kStripFill, 0.f, row.outline, kStripEdge, true));
-      break;
-    case Kind::kScript: {
-      JsuiSpec spec{.bounds = row.bounds, .script = ScriptText(row.script), .args = row.args, .ui = row.ui};
-      spec.visible = row.visible;
-      spec.ignoreMouse = row.ignoreMouse;
-      if (row.strip >= 0) spec.strip = row.strip, spec.stripSnippet = kStripSnippet;
-      spec.skipRects = *row.skips;
-      editor.AddJsui(g, spec);
-      break;
-    }
-    case Kind::kBadge: editor.AddStripBadge(g, row.bounds, row.strip); break;
-    case Kind::kFold: editor.AddFoldButton(g, row.bounds); break;
-    case Kind::kHook: editor.AddDrawHook(g); break;
-  }
-}
-
 }  // namespace
 
-void Layout(PanelEditor& editor, IGraphics& g) {
-  if (!editor.BeginLayout(g)) return;
-  g.AttachControl(new PanelBox({0, 0, static_cast<float>(g.Width()), static_cast<float>(g.Height())}, kBlack, 0.f,
-                               0.f, kBlack, false));
-  for (const Row& row : Rows()) Build(editor, g, row);
-  editor.EndLayout(g);
-}
+void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, Rows()); }
 
 }  // namespace qm::lumisk

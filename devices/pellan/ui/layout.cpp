@@ -2,7 +2,6 @@
 
 #include "devices/pellan/ui/image_box.h"
 #include "embedded/pellan_panel.h"
-#include "framework/controls/text_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::pellan {
@@ -76,9 +75,6 @@ constexpr PanelRow kRows[] = {
     Slice(A, {1405, 169, 1421, 338}, {-457, 169, 1481, 338}),  // right edge
 };
 
-constexpr IColor kMakerInk{0.79f, 0.64f, 0.41f, 0.9f};
-constexpr float kMakerSize = 7.5f;
-
 void Layout(PanelEditor& editor, IGraphics& g) {
   if (!editor.BeginLayout(g)) return;
   const char* script = embedded::pellan_panel::pellan_ui_js.data();
@@ -96,7 +92,7 @@ void Layout(PanelEditor& editor, IGraphics& g) {
         editor.AddJsui(g, {.bounds = row.bounds, .script = script, .args = row.args, .ui = row.ui});
         break;
       case Kind::kMakerName:
-        g.AttachControl(new TextBox(row.bounds, "QUILLMERE", kMakerSize, kMakerInk, true, 1));
+        editor.AddMakerName(g, row.bounds);
         break;
     }
   }

@@ -2,7 +2,6 @@
 
 #include "embedded/sarrow_panel.h"
 #include "framework/controls/panel_box.h"
-#include "framework/controls/text_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::sarrow {
@@ -64,7 +63,7 @@ void Layout(PanelEditor& editor, IGraphics& g) {
     editor.AddJsui(g, {.bounds = row.bounds, .script = ScriptText(row.script), .args = row.args, .ui = row.ui,
                        .ignoreMouse = row.script == kFrontPanel});
   }
-  g.AttachControl(new TextBox({700, 153, 830, 164}, "QUILLMERE", 7.5f, {0.79f, 0.64f, 0.41f, 0.9f}, true, 1));
+  editor.AddMakerName(g, {700, 153, 830, 164});
   editor.EndLayout(g);
 }
 

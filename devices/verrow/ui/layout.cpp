@@ -2,7 +2,6 @@
 
 #include "embedded/verrow_panel.h"
 #include "framework/controls/panel_box.h"
-#include "framework/controls/text_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::verrow {
@@ -88,7 +87,7 @@ void Layout(PanelEditor& editor, IGraphics& g) {
                        .ignoreMouse = row.script == kPlate});
   }
   // The maker's name, under the nameplate lettering.
-  g.AttachControl(new TextBox({39, 118, 169, 129}, "QUILLMERE", 7.5f, {0.79f, 0.64f, 0.41f, 0.9f}, true, 1));
+  editor.AddMakerName(g, {39, 118, 169, 129});
   editor.EndLayout(g);
 }
 
