@@ -221,7 +221,7 @@ void Core::RunReductionSums(double* const* outputs, int offset, int n) {
     outputs[2][offset + f] = power * mMeterHoldDb[0];
     outputs[3][offset + f] = power * mMeterHoldDb[1];
     mReductionSum.FlushDecayed();
-    mMeterHoldDb = dsp::PerLane(mMeterHoldDb, [](double x) { return dsp::FlushBelow(x, kFlushFloor); });
+    mMeterHoldDb = FlushBelow(mMeterHoldDb, kFlushFloor);
   }
 }
 

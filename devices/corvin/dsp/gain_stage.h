@@ -39,7 +39,7 @@ class ReductionSum {
  public:
   [[gnu::always_inline]] Stereo Process(Stereo fastDb, Stereo slowDb, Stereo levelDb, Stereo meanSquare,
                                         const GainStageControls& k, const RateConstants& c);
-  void FlushDecayed() { mSlowFollower.value = dsp::PerLane(mSlowFollower.value, [](double x) { return dsp::FlushBelow(x, 1e-12); }); }
+  void FlushDecayed() { mSlowFollower.value = FlushBelow(mSlowFollower.value, 1e-12); }
   void Reset() { *this = {}; }
 
  private:
@@ -66,7 +66,7 @@ class AmplifierModel {
   // Per strip: 100 while the output clips, else the RMS of the residual part not correlated with
   // the output, relative to the output, in percent.
   Stereo DistortionPercent() const;
-  void FlushDecayed() { mClipFlag = dsp::PerLane(mClipFlag, [](double x) { return dsp::FlushBelow(x, 1e-12); }); }
+  void FlushDecayed() { mClipFlag = FlushBelow(mClipFlag, 1e-12); }
   void Reset() { *this = {}; }
 
  private:
@@ -108,8 +108,7 @@ inline Stereo ReductionSum::Process(Stereo fastDb, Stereo slowDb, Stereo levelDb
   Stereo total = fastDb + slowDb + britishDb + 0.5 * k.british * dsp::Max(fastDb - follower, Stereo(0.0));
 
   const Stereo rmsDb = LevelDb(dsp::SelectGreater(meanSquare * 2.0, 0.0, Sqrt(2.0 * meanSquare), 0.0));
-  const Stereo share(rmsDb[0] > mRmsDb[0] ? c.levelRiseShare : c.levelFallShare,
-                     rmsDb[1] > mRmsDb[1] ? c.levelRiseShare : c.levelFallShare);
+  const Stereo share = dsp::SelectGreater(rmsDb, mRmsDb, c.levelRiseShare, c.levelFallShare);
   mRmsDb = mRmsDb + share * (rmsDb - mRmsDb);
   const Stereo above = mRmsDb - 25.0;
   const Stereo relief = (Sqrt(above * above + 16.0) + above) * k.levelReductionFactor * 0.165;

@@ -13,6 +13,8 @@ using dsp::Stereo;
 inline Stereo Clamp(Stereo x, double lo, double hi) { return dsp::Max(Stereo(lo), dsp::Min(x, Stereo(hi))); }
 inline bool AnyNonZero(Stereo x) { return x.Left() != 0.0 || x.Right() != 0.0; }
 inline bool BothAtMost(Stereo x, Stereo limit) { return !dsp::AnyGreater(x, limit) && x.v[0] == x.v[0] && x.v[1] == x.v[1]; }
+// dsp::FlushBelow on each lane.
+inline Stereo FlushBelow(Stereo x, double floor) { return Stereo(dsp::Abs(x).v < floor ? Stereo(0.0).v : x.v); }
 
 // 20 log10(x + 1e-9), the level law of the detector and meters; -600 dB for a non-positive sum.
 inline double LevelDb(double x) {
