@@ -92,7 +92,8 @@ bool Core::StripControlsRest() const {
 const CellLaws& CellLaws::Shared() {
   static const CellLaws laws{
       dsp::PowerLaw(OpticalCell::kPhotoExponent, OpticalCell::kPhotoGain),
-      dsp::PowerLaw(-OpticalCell::kSpeedUpExponent, std::pow(OpticalCell::kSpeedUpKnee, OpticalCell::kSpeedUpExponent))};
+      dsp::PowerLaw(-OpticalCell::kSpeedUpExponent,
+                    std::pow(OpticalCell::kSpeedUpKnee, OpticalCell::kSpeedUpExponent))};
   return laws;
 }
 
@@ -122,7 +123,8 @@ void Core::FillTables() {
 void Core::SetRate(double sampleRate) {
   mRate.Compute(sampleRate);
   const RateSetup& k = mRate;
-  mDetector.couplingHighPass = dsp::IirLaneCoefficients<1>({{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}});
+  mDetector.couplingHighPass =
+      dsp::IirLaneCoefficients<1>({{k.couplingGain, -k.couplingGain}, {1.0, k.couplingFeedback}});
   mDetector.shelf = dsp::IirLaneCoefficients<1>({{k.shelfB0, k.shelfB1}, {1.0, k.shelfA1}});
   mDetector.couplingTimesShelf = k.couplingGain * k.shelfB0;
   mDetector.kEmphasis = k.kEmphasis;
@@ -130,7 +132,8 @@ void Core::SetRate(double sampleRate) {
   mDetector.envelopeGain = k.kEnvelope * kRectifierOut;
   mAmp.biasChargeShare = Stereo(k.kBiasCharge * kBiasChargeGain);
   mAmp.kBiasLeak = Stereo(k.kBiasLeak);
-  mAmp.lowPass = dsp::IirLaneCoefficients<2>({{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}});
+  mAmp.lowPass =
+      dsp::IirLaneCoefficients<2>({{k.lowPassB0, k.lowPassB1, k.lowPassB0}, {1.0, k.lowPassA1, k.lowPassA2}});
   mAmp.dcBlocker = dsp::IirLaneCoefficients<2>({{k.dcB0, -2.0 * k.dcB0, k.dcB0}, {1.0, k.dcA1, k.dcA2}});
   mMeterCoefficients.kMeter = k.kMeter;
   mMeterCoefficients.period = k.period;
@@ -203,7 +206,8 @@ void Core::UpdateMerge(double sideGain) {
 // sub-sample's steps, which the detectors use here and the output amplifiers use later. Inline,
 // as are the output pieces woven in with it: calls would cost more than they save, above all
 // where the calling convention keeps half the vector registers across calls.
-[[gnu::always_inline]] inline Stereo Core::LevelSubSample(Stereo input, bool refreshMemory, const FrameControls& controls) {
+[[gnu::always_inline]] inline Stereo Core::LevelSubSample(Stereo input, bool refreshMemory,
+                                                          const FrameControls& controls) {
   // The rectifier takes the cell gains as quotients, and its division comes first: the gains
   // themselves are needed only later, off the loop's critical path.
   const Stereo divisors(mCellA.divisor, mMerged ? mCellA.divisor : mCellB.divisor);
@@ -251,7 +255,8 @@ Stereo Decibels(Stereo x) {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline void Core::UpdateMeters(Stereo strips, double left, double right, Stereo conductance) {
+[[gnu::always_inline]] inline void Core::UpdateMeters(Stereo strips, double left, double right,
+                                                      Stereo conductance) {
   const Stereo levels = dsp::Abs(strips);
   const bool showB = params.vusel > 0.5;
   if (++mMeterPhase >= 8) {
