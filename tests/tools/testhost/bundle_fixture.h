@@ -12,12 +12,27 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vst3/text16.h"
 #include "tools/testhost/test_host.h"
 
 namespace qm::testhost {
+
+// `frames` samples of a 1 kHz sine of peak `amplitude` at `rate`.
+inline std::vector<double> KiloHertzSine(double amplitude, size_t frames, double rate = 48000.0) {
+  std::vector<double> x(frames);
+  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / rate);
+  return x;
+}
+
+// The level of a steady sine from sample `from` on, as the peak it would have, in dB.
+inline double SineLevelDb(const std::vector<double>& x, size_t from) {
+  double sum = 0.0;
+  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
+  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
+}
 
 // Loads the bundle at `bundlePath` before each test; Make() starts an instance of its class.
 class BundleTest : public ::testing::Test {
@@ -70,6 +85,19 @@ class BundleTest : public ::testing::Test {
     return third;
   }
 
+  // A calibration point: a 1 kHz sine of peak level `inputDb` on both inputs of a fresh instance
+  // at the defaults for `seconds`, in blocks of 512 frames. Returns the level of each output over
+  // its last `tail` frames, as the peak of a sine, in dB (not a number when no instance starts).
+  std::pair<double, double> SettledSineLevelsDb(double inputDb, int seconds, size_t tail) {
+    auto instance = Make();
+    if (!instance) return {std::nan(""), std::nan("")};
+    const size_t frames = 48000 * static_cast<size_t>(seconds);
+    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
+    std::vector<double> left, right;
+    instance->ProcessSignal(in, in, left, right, 512);
+    return {SineLevelDb(left, frames - tail), SineLevelDb(right, frames - tail)};
+  }
+
   std::unique_ptr<Module> module;
 
  private:
@@ -118,20 +146,6 @@ inline void ExpectParamRows(const Instance& instance, std::span<const ParamRow> 
       EXPECT_EQ(row.defaultText, instance.Text(row.id, info.defaultNormalizedValue)) << row.id;
     }
   }
-}
-
-// `frames` samples of a 1 kHz sine of peak `amplitude` at `rate`.
-inline std::vector<double> KiloHertzSine(double amplitude, size_t frames, double rate = 48000.0) {
-  std::vector<double> x(frames);
-  for (size_t n = 0; n < frames; ++n) x[n] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * n / rate);
-  return x;
-}
-
-// The level of a steady sine from sample `from` on, as the peak it would have, in dB.
-inline double SineLevelDb(const std::vector<double>& x, size_t from) {
-  double sum = 0.0;
-  for (size_t n = from; n < x.size(); ++n) sum += x[n] * x[n];
-  return 10.0 * std::log10(2.0 * sum / static_cast<double>(x.size() - from));
 }
 
 }  // namespace qm::testhost

@@ -73,15 +73,9 @@ TEST_F(AmberlinBundle, SideChainHighPassFollowsItsCurve) {
 // 1 kHz on both inputs at the defaults, settled: the device's calibration points.
 TEST_F(AmberlinBundle, CalibrationFiguresThroughTheModule) {
   for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.32}, std::pair{-6.0, -15.12}}) {
-    auto instance = Make();
-    ASSERT_TRUE(instance);
-    const size_t frames = 48000 * 12;
-    // Peak level inputDb; the figures are RMS levels of a sine, so add the sine's 3 dB back.
-    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
-    std::vector<double> outLeft, outRight;
-    instance->ProcessSignal(in, in, outLeft, outRight, 512);
-    EXPECT_NEAR(outputDb, TailLevelDb(outLeft, 48000) + 10.0 * std::log10(2.0), 0.005) << inputDb;
-    EXPECT_NEAR(outputDb, TailLevelDb(outRight, 48000) + 10.0 * std::log10(2.0), 0.005) << inputDb;
+    const auto [left, right] = SettledSineLevelsDb(inputDb, 12, 48000);
+    EXPECT_NEAR(outputDb, left, 0.005) << inputDb;
+    EXPECT_NEAR(outputDb, right, 0.005) << inputDb;
   }
 }
 

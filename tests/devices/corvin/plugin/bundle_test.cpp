@@ -51,14 +51,9 @@ TEST_F(CorvinBundle, ParametersTheirUnitsAndDefaultTexts) {
 // 1 kHz on both inputs at the defaults, settled: the device's calibration points.
 TEST_F(CorvinBundle, CalibrationFiguresThroughTheModule) {
   for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.51}, std::pair{-6.0, -19.38}}) {
-    auto instance = Make();
-    ASSERT_TRUE(instance);
-    const size_t frames = 48000 * 12;
-    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
-    std::vector<double> outLeft, outRight;
-    instance->ProcessSignal(in, in, outLeft, outRight, 512);
-    EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.005) << inputDb;
-    EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.005) << inputDb;
+    const auto [left, right] = SettledSineLevelsDb(inputDb, 12, 48000);
+    EXPECT_NEAR(outputDb, left, 0.005) << inputDb;
+    EXPECT_NEAR(outputDb, right, 0.005) << inputDb;
   }
 }
 

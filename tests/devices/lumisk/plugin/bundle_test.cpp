@@ -63,13 +63,9 @@ TEST_F(LumiskBundle, ParametersTheirUnitsAndDefaultTexts) {
 // 1 kHz on both inputs at the defaults, after four seconds.
 TEST_F(LumiskBundle, CalibrationFiguresThroughTheModule) {
   for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -22.49}, std::pair{-6.0, -19.00}}) {
-    auto instance = Make();
-    ASSERT_TRUE(instance);
-    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), 48000 * 4);
-    std::vector<double> outLeft, outRight;
-    instance->ProcessSignal(in, in, outLeft, outRight, 512);
-    EXPECT_NEAR(outputDb, TailSineDb(outLeft, 4800), 0.005) << inputDb;
-    EXPECT_NEAR(outputDb, TailSineDb(outRight, 4800), 0.005) << inputDb;
+    const auto [left, right] = SettledSineLevelsDb(inputDb, 4, 4800);
+    EXPECT_NEAR(outputDb, left, 0.005) << inputDb;
+    EXPECT_NEAR(outputDb, right, 0.005) << inputDb;
   }
 }
 

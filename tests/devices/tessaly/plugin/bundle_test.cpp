@@ -72,14 +72,9 @@ TEST_F(TessalyBundle, ParametersTheirUnitsAndDefaultTexts) {
 // 1 kHz on both inputs at the defaults, settled: the device's calibration points.
 TEST_F(TessalyBundle, CalibrationFiguresThroughTheModule) {
   for (const auto& [inputDb, outputDb] : {std::pair{-20.0, -20.048}, std::pair{-6.0, -10.104}}) {
-    auto instance = Make();
-    ASSERT_TRUE(instance);
-    const size_t frames = 48000 * 10;
-    const std::vector<double> in = KiloHertzSine(std::pow(10.0, inputDb / 20.0), frames);
-    std::vector<double> outLeft, outRight;
-    instance->ProcessSignal(in, in, outLeft, outRight, 512);
-    EXPECT_NEAR(outputDb, SineLevelDb(outLeft, frames - 48000), 0.0006) << inputDb;
-    EXPECT_NEAR(outputDb, SineLevelDb(outRight, frames - 48000), 0.0006) << inputDb;
+    const auto [left, right] = SettledSineLevelsDb(inputDb, 10, 48000);
+    EXPECT_NEAR(outputDb, left, 0.0006) << inputDb;
+    EXPECT_NEAR(outputDb, right, 0.0006) << inputDb;
   }
 }
 
