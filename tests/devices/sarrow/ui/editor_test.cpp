@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/select.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,14 +14,13 @@
 #include <vector>
 
 #include "platform/graphics/png_writer.h"
+#include "tests/platform/graphics/real_pointer.h"
 #include "tests/platform/graphics/test_display.h"
 #include "tools/testhost/test_host.h"
 
 // Last: Xlib's macros would clash with the names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace qm::sarrow {
 namespace {
@@ -106,18 +103,7 @@ class Desk final : public IPlugFrame, public IRunLoop {
 
   // Pointer actions at panel pixels; button 1 press, -1 release, 0 move only.
   void Pointer(double x, double y, int button) {
-    std::vector<std::string> args{"mousemove", "--window", std::to_string(reinterpret_cast<uintptr_t>(Parent())),
-                                  std::to_string(std::lround(x * kZoom)), std::to_string(std::lround(y * kZoom))};
-    if (button > 0) args.push_back("mousedown"), args.push_back("1");
-    if (button < 0) args.push_back("mouseup"), args.push_back("1");
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Pump(0.01);
-    Pump(0.1);
+    test::MoveRealPointer(Parent(), std::lround(x * kZoom), std::lround(y * kZoom), button, [&](double s) { Pump(s); });
   }
   void Drag(double x, double y0, double y1) {
     Pointer(x, y0, 1);
