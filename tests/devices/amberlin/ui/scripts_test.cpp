@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "embedded/amberlin_panel.h"
-#include "framework/jsui/jsui_control.h"
 #include "tests/framework/host/runtime_test_support.h"
+#include "tests/framework/jsui/script_control.h"
 
 namespace qm::amberlin {
 namespace {
@@ -18,43 +18,9 @@ namespace {
 using Sent = std::vector<std::string>;
 
 // One control with a panel control's size and argument list, its outlet recorded.
-class Control {
+class Control : public test::ScriptControl {
  public:
-  Control(std::string_view script, const char* args, IRECT bounds) : mArgs(args), mControl(bounds, script.data(), mArgs.c_str()) {
-    mControl.SetOutletFunc([this](const char* json) { sent.push_back(json); });
-  }
-  std::string Eval(const std::string& js) {
-    std::string r;
-    mControl.Heap().EvalToString(js, r);
-    return r;
-  }
-  double Number(const std::string& js) { return std::stod(Eval(js)); }
-  void Call(const char* function, const std::string& args) { mControl.CallFunction(function, args.c_str()); }
-  // Mouse calls with the eight arguments of the host: x, y, button, cmd, shift, 0, option, ctrl.
-  void Press(double x, double y, bool shift = false, bool option = false) {
-    Call("onclick", Args(x, y, 1, shift, option));
-  }
-  void Move(double x, double y, bool shift = false) { Call("ondrag", Args(x, y, 1, shift, false)); }
-  void Release(double x, double y) { Call("ondrag", Args(x, y, 0, false, false)); }
-  void Drag(double y0, double y1) {
-    Press(10, y0);
-    Move(10, y1);
-    Release(10, y1);
-  }
-  Sent Take() {
-    Sent out;
-    out.swap(sent);
-    return out;
-  }
-  Sent sent;
-
- private:
-  static std::string Args(double x, double y, int button, bool shift, bool option) {
-    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(button) + ", 0, " +
-           (shift ? "1" : "0") + ", 0, " + (option ? "1" : "0") + ", 0]";
-  }
-  std::string mArgs;
-  JsuiControl mControl;
+  Control(std::string_view script, const char* args, IRECT bounds) : ScriptControl(script, args, bounds) {}
 };
 
 const std::string_view kRotary = embedded::amberlin_panel::rotary_js;

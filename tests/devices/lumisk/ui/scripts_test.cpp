@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "embedded/lumisk_panel.h"
-#include "framework/jsui/jsui_control.h"
 #include "tests/framework/host/runtime_test_support.h"
+#include "tests/framework/jsui/script_control.h"
 
 namespace qm::lumisk {
 namespace {
@@ -17,43 +17,10 @@ namespace {
 using Sent = std::vector<std::string>;
 
 // One control with a panel control's size and argument list, its outlet recorded.
-class Control {
+class Control : public test::ScriptControl {
  public:
   Control(std::string_view script, const char* args, IRECT bounds = {0, 0, 84, 84})
-      : mArgs(args), mControl(bounds, script.data(), mArgs.c_str()) {
-    mControl.SetOutletFunc([this](const char* json) { sent.push_back(json); });
-  }
-  std::string Eval(const std::string& js) {
-    std::string r;
-    mControl.Heap().EvalToString(js, r);
-    return r;
-  }
-  double Number(const std::string& js) { return std::stod(Eval(js)); }
-  void Call(const char* function, const std::string& args) { mControl.CallFunction(function, args.c_str()); }
-  // Mouse calls with the host's eight arguments: x, y, button, cmd, shift, 0, option, ctrl.
-  void Press(double x, double y, bool shift = false, bool option = false) { Call("onclick", Args(x, y, 1, shift, option)); }
-  void Move(double y, bool shift = false) { Call("ondrag", Args(10, y, 1, shift, false)); }
-  void Release(double y) { Call("ondrag", Args(10, y, 0, false, false)); }
-  void Drag(double y0, double y1, bool shift = false) {
-    Press(10, y0, shift);
-    Move(y1, shift);
-    Release(y1);
-  }
-  Sent Take() {
-    Sent out;
-    out.swap(sent);
-    return out;
-  }
-  Sent sent;
-  const std::string& Error() const { return mControl.LastError(); }
-
- private:
-  static std::string Args(double x, double y, int button, bool shift, bool option) {
-    return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(button) + ", 0, " +
-           (shift ? "1" : "0") + ", 0, " + (option ? "1" : "0") + ", 0]";
-  }
-  std::string mArgs;
-  JsuiControl mControl;
+      : ScriptControl(script, args, bounds) {}
 };
 
 const std::string_view kControl = embedded::lumisk_panel::control_js;
@@ -103,7 +70,7 @@ TEST_F(LumiskScripts, KnobDragsResetsAndPlainClicks) {
   gain.Call("val", "[0.9]");
   gain.Call("ondblclick", "[10, 50, 1, 0, 0, 0, 0, 0]");
   EXPECT_EQ(gain.Take(), Sent{"[0.2]"});
-  gain.Move(33);  // the drag goes on from the default
+  gain.Move(10, 33);  // the drag goes on from the default
   EXPECT_NEAR(0.2 + 17.0 / 170.0, gain.Number("_v"), 1e-12);
 }
 
@@ -112,7 +79,7 @@ TEST_F(LumiskScripts, TogglesFlipAtMouseDownOnly) {
   power.Call("val", "[1]");
   power.Press(10, 20);
   EXPECT_EQ(power.Take(), Sent{"[0]"});
-  power.Move(-200);
+  power.Move(10, -200);
   power.Call("ondblclick", "[10, 20, 1, 0, 0, 0, 0, 0]");
   EXPECT_EQ(power.Take(), Sent{});
 }

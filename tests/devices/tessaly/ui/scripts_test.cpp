@@ -9,42 +9,27 @@
 
 #include "devices/tessaly/ui/layout.h"
 #include "embedded/tessaly_panel.h"
-#include "framework/jsui/jsui_control.h"
 #include "tests/framework/host/runtime_test_support.h"
+#include "tests/framework/jsui/script_control.h"
 
 namespace qm::tessaly {
 namespace {
 
 // One control of a kind with the argument list of a panel control, its outlet recorded.
-class Control {
+class Control : public test::ScriptControl {
  public:
-  Control(std::string_view script, int ui, IRECT bounds = {0, 0, 98, 82})
-      : mArgs(ArgsOf(ui)), mControl(bounds, script.data(), mArgs.c_str()) {
-    mControl.SetOutletFunc([this](const char* json) { sent.push_back(json); });
-  }
+  Control(std::string_view script, int ui, IRECT bounds = {0, 0, 98, 82}) : ScriptControl(script, ArgsOf(ui), bounds) {}
   static std::string ArgsOf(int ui) {
     for (const auto& [u, args] : ControlArguments())
       if (u == ui) return args;
     return "[]";
   }
-  std::string Eval(const std::string& js) {
-    std::string r;
-    mControl.Heap().EvalToString(js, r);
-    return r;
-  }
-  double Number(const std::string& js) { return std::stod(Eval(js)); }
-  void Call(const char* function, const char* args) { mControl.CallFunction(function, args); }
-  // A gesture in control coordinates: press at y, drag to each of ys, release.
+  // The knob's gesture in control coordinates: press at y, drag to each of ys, release.
   void Drag(double y, std::vector<double> ys, bool shift = false) {
-    Call("onclick", ("[0, " + std::to_string(y) + ", 1, 0, 0, 0, 0, 0]").c_str());
-    for (double to : ys) Call("ondrag", ("[0, " + std::to_string(to) + ", 1, 0, " + (shift ? "1" : "0") + "]").c_str());
+    Call("onclick", "[0, " + std::to_string(y) + ", 1, 0, 0, 0, 0, 0]");
+    for (double to : ys) Call("ondrag", "[0, " + std::to_string(to) + ", 1, 0, " + (shift ? "1" : "0") + "]");
     Call("ondrag", "[0, 0, 0, 0, 0]");
   }
-  std::vector<std::string> sent;
-
- private:
-  std::string mArgs;
-  JsuiControl mControl;
 };
 
 const std::string_view kKnob = embedded::tessaly_panel::knob_js;
