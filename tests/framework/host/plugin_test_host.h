@@ -41,26 +41,47 @@ class PluginInProcess : public ::testing::Test {
   }
 
   // Blocks of 512 frames of a 1 kHz sine on both inputs (amplitude 0: silence), as the host sends
-  // them.
+  // them; the sine starts afresh at each call.
   void Play(double amplitude, int frames) {
     std::vector<double> l(512), r(512), outL(512), outR(512);
     for (int start = 0; start < frames; start += 512) {
       for (int i = 0; i < 512; ++i) l[i] = r[i] = amplitude * std::sin(2 * std::numbers::pi * 1000.0 * (start + i) / kRate);
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {outL.data(), outR.data()};
-      vst3::AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = outBus.numChannels = 2;
-      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
-      vst3::ProcessData data{};
-      data.symbolicSampleSize = vst3::kSample64;
-      data.numSamples = 512;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus, data.outputs = &outBus;
-      ASSERT_EQ(vst3::kResultOk, plug->process(data));
+      ASSERT_NO_FATAL_FAILURE(Process(l.data(), r.data(), outL.data(), outR.data(), 512));
+    }
+  }
+
+  // `count` blocks of `frames` frames of a 1 kHz sine (amplitude 0: silence), processed in place
+  // as some hosts do; the sine runs on from block to block and from call to call, and the left
+  // output is kept in `output`.
+  void Blocks(int count, int frames, double amplitude = 0.0) {
+    std::vector<double> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
+    for (int b = 0; b < count; ++b, mFrame += frames) {
+      for (int i = 0; i < frames; ++i)
+        l[i] = r[i] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(mFrame + i) / kRate);
+      ASSERT_NO_FATAL_FAILURE(Process(l.data(), r.data(), l.data(), r.data(), frames));
+      output.insert(output.end(), l.begin(), l.end());
     }
   }
 
   Plugin* plug = nullptr;
+  std::vector<double> output;
+
+ private:
+  void Process(double* inL, double* inR, double* outL, double* outR, int frames) {
+    double* in[2] = {inL, inR};
+    double* out[2] = {outL, outR};
+    vst3::AudioBusBuffers inBus{}, outBus{};
+    inBus.numChannels = outBus.numChannels = 2;
+    inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
+    vst3::ProcessData data{};
+    data.symbolicSampleSize = vst3::kSample64;
+    data.numSamples = frames;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inBus, data.outputs = &outBus;
+    ASSERT_EQ(vst3::kResultOk, plug->process(data));
+  }
+
+  long mFrame = 0;
 };
 
 }  // namespace qm::test

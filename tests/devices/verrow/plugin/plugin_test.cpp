@@ -8,49 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "devices/verrow/plugin/verrow.h"
+#include "tests/framework/host/plugin_test_host.h"
 
 namespace qm::verrow {
 namespace {
 
-class VerrowPlugin : public ::testing::Test {
+class VerrowPlugin : public test::PluginInProcess<Verrow> {
  protected:
-  void SetUp() override {
-    plug = new Verrow(kDescriptor, kParams, kDspParams);
-    ASSERT_TRUE(plug->Started());
-    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, kRate};
-    plug->setupProcessing(setup);
-    plug->setActive(1);
-  }
-  void TearDown() override { plug->release(); }
-  // Blocks of `frames` of silence, or of a 1 kHz tone at `amplitude`; the left output is kept.
-  void Blocks(int count, int frames, double amplitude = 0.0) {
-    std::vector<double> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
-    for (int b = 0; b < count; ++b) {
-      for (int i = 0; i < frames; ++i, ++clock) l[static_cast<size_t>(i)] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * clock / kRate);
-      r = l;
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {l.data(), r.data()};
-      vst3::AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = 2, outBus.numChannels = 2;
-      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
-      vst3::ProcessData data{};
-      data.symbolicSampleSize = vst3::kSample64;
-      data.numSamples = frames;
-      data.numInputs = 1, data.numOutputs = 1;
-      data.inputs = &inBus, data.outputs = &outBus;
-      ASSERT_EQ(vst3::kResultOk, plug->process(data));
-      output.insert(output.end(), l.begin(), l.end());
-    }
-  }
-  static constexpr double kRate = 48000.0;
-  Verrow* plug = nullptr;
-  double clock = 0.0;
-  std::vector<double> output;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(new Verrow(kDescriptor, kParams, kDspParams))); }
 };
 
 TEST_F(VerrowPlugin, EveryHostParameterFeedsItsDspParameterUnscaled) {
