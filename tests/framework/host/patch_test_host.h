@@ -1,9 +1,10 @@
 #pragma once
-// Test support for a device's patch: the fake host's parameters as the device's table declares
-// them, and a fixture that plays the patch over the recording host for each test.
+// Test support for a device's patch: the fake host's parameters and their defaults as the
+// device's table declares them, and a fixture that plays the patch over the recording host for each test.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,14 @@ std::vector<FakeParam> FakeParamsOf(const Rows& rows) {
   for (const auto& row : rows)
     params.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
   return params;
+}
+
+// Each row's default, as the values of a fresh state.
+template <class Rows>
+std::vector<double> DefaultsOf(const Rows& rows) {
+  std::vector<double> values;
+  for (const auto& row : rows) values.push_back(row.range.initial);
+  return values;
 }
 
 // A patch played over the recording host; any script error fails the test. A device's fixture
@@ -50,6 +59,11 @@ class PatchTest : public ::testing::Test {
     return out;
   }
   static Log HostEdits(const Log& log) { return Only(log, "value "); }
+  // For requests whose order does not matter.
+  static Log Sorted(Log log) {
+    std::sort(log.begin(), log.end());
+    return log;
+  }
 
   ScriptErrorLog errors;
   PlayedPatch played;

@@ -26,11 +26,7 @@ constexpr int kUiPlate = 0, kUiVu = 1, kUiInput = 2, kUiModel = 6, kUiLink = 8, 
 
 std::vector<FakeParam> FakeParams() { return testing::FakeParamsOf(kParams); }
 
-std::vector<double> Defaults() {
-  std::vector<double> values;
-  for (const auto& row : kParams) values.push_back(row.range.initial);
-  return values;
-}
+std::vector<double> Defaults() { return testing::DefaultsOf(kParams); }
 
 class AmberlinPatch : public testing::PatchTest {
  protected:
@@ -50,10 +46,6 @@ class AmberlinPatch : public testing::PatchTest {
     played.runtime->JsuiOutlet(ui, json);
     played.host->EndGesture();
   }
-  static Log Sorted(Log log) {
-    std::sort(log.begin(), log.end());
-    return log;
-  }
 };
 
 TEST(AmberlinPatchDocument, LoadsWholeWithoutAnError) {
@@ -63,11 +55,8 @@ TEST(AmberlinPatchDocument, LoadsWholeWithoutAnError) {
 TEST_F(AmberlinPatch, StartSetsEveryDspParameterThriceFromTheHostValuesAndEditsNothing) {
   EXPECT_EQ(HostEdits(startLog), Log{});
   EXPECT_EQ(Only(startLog, "begin"), Log{});
-  for (int slot = 0; slot < kNumDspParams; ++slot) {
-    const std::string prefix = "dsp " + std::to_string(slot) + " ";
-    EXPECT_EQ(3, std::count_if(startLog.begin(), startLog.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }))
-        << kDspParamNames[slot];
-  }
+  for (int slot = 0; slot < kNumDspParams; ++slot)
+    EXPECT_EQ(3u, Only(startLog, "dsp " + std::to_string(slot) + " ").size()) << kDspParamNames[slot];
   EXPECT_DOUBLE_EQ(0.2, played.host->PendingDsp(0));     // p_in: "Input" 20 %
   EXPECT_DOUBLE_EQ(1.0, played.host->PendingDsp(10));    // p_link
   EXPECT_DOUBLE_EQ(20.0, played.host->PendingDsp(26));   // p_schp

@@ -43,9 +43,7 @@ TEST_F(CorvinPatch, StartSetsEveryDspParameterThriceAndEditsNothing) {
   EXPECT_EQ(HostEdits(startLog), Log{});
   EXPECT_EQ(Only(startLog, "begin"), Log{});
   for (int slot = 0; slot < kNumDspParams; ++slot) {
-    const std::string prefix = "dsp " + std::to_string(slot) + " ";
-    EXPECT_EQ(3, std::count_if(startLog.begin(), startLog.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }))
-        << kDspParamNames[slot];
+    EXPECT_EQ(3u, Only(startLog, "dsp " + std::to_string(slot) + " ").size()) << kDspParamNames[slot];
     EXPECT_EQ(ParamSlot(Params{}, slot), played.host->PendingDsp(slot)) << kDspParamNames[slot];
   }
   // The start fills the panel's history: every knob and the field know their values.

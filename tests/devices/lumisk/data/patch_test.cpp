@@ -30,15 +30,7 @@ constexpr int kDspLink = 0, kDspGain = 3, kDspMode = 4;
 std::vector<FakeParam> FakeParams() {
   return testing::FakeParamsOf(kParams);
 }
-std::vector<double> Defaults() {
-  std::vector<double> values;
-  for (const auto& row : kParams) values.push_back(row.range.initial);
-  return values;
-}
-Log Sorted(Log log) {
-  std::sort(log.begin(), log.end());
-  return log;
-}
+std::vector<double> Defaults() { return testing::DefaultsOf(kParams); }
 
 class LumiskPatch : public testing::PatchTest {
  protected:

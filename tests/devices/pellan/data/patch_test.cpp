@@ -10,6 +10,7 @@
 
 #include "devices/pellan/plugin/pellan.h"
 #include "embedded/pellan_patch.h"
+#include "tests/framework/host/patch_test_host.h"
 #include "tests/framework/host/runtime_test_support.h"
 
 namespace qm::pellan {
@@ -19,12 +20,7 @@ using testing::FakeParam;
 using testing::ScriptErrorLog;
 using Log = std::vector<std::string>;
 
-std::vector<FakeParam> Ranges() {
-  std::vector<FakeParam> ranges;
-  for (const auto& row : kParams)
-    ranges.push_back({row.range.min, row.range.max, row.range.initial, row.type == IParam::Type::kEnum});
-  return ranges;
-}
+std::vector<FakeParam> Ranges() { return testing::FakeParamsOf(kParams); }
 
 testing::PlayedPatch Play() {
   return testing::PlayPatch(embedded::pellan_patch::patch_json, Ranges(), kDescriptor.genParamNames);
