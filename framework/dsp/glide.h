@@ -3,6 +3,7 @@
 // value += k * (target - value). Parameter changes use them to move without zipper noise.
 
 #include <cmath>
+#include <type_traits>
 
 namespace qm::dsp {
 
@@ -23,7 +24,9 @@ struct Glide {
     return value;
   }
   // With the share already in both lanes of a T (for Stereo), read whole; the same arithmetic.
-  T Step(T target, const T& share) {
+  T Step(T target, const T& share)
+    requires(!std::is_arithmetic_v<T>)
+  {
     value = value + share * (target - value);
     return value;
   }
