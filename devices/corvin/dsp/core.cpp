@@ -131,9 +131,9 @@ inline void Core::RunDetector(Front& f) {
 }
 
 inline Core::Reduction Core::RunGainComputers(const Front& f, double sideOffsetDb2) {
-  const double sideOffsetDb[2] = {0.0, sideOffsetDb2};
-  GainComputer::Step steps[2];
-  for (int i = 0; i < 2; ++i) steps[i] = mStrips[i].gainComputer.Plan(f.levels[i], sideOffsetDb[i], *mSettings[i], mRate);
+  // Initialised in place: a copy of a step would read it back before its stores have landed.
+  const GainComputer::Step steps[2] = {mStrips[0].gainComputer.Plan(f.levels[0], 0.0, *mSettings[0], mRate),
+                                       mStrips[1].gainComputer.Plan(f.levels[1], sideOffsetDb2, *mSettings[1], mRate)};
   double fastDb[2];
   for (int i = 0; i < 2; ++i) fastDb[i] = mStrips[i].gainComputer.Settle(steps[i], *mSettings[i], mRate);
   // Image link: both strips take the larger reduction (the peak records and T stay their own).
