@@ -11,10 +11,6 @@ var CAP_COLOURS = {white: [0.93, 0.93, 0.91], yellow: [0.96, 0.86, 0.16], grey: 
 var LEGEND_INK = [0.95, 0.95, 0.94];
 
 function nearest(x) { return Math.floor(x + 0.5); }
-function stripMark(s) {
-  s = String(s);
-  return s.charAt(0) === '_' ? s.substring(1) : s;
-}
 
 var CAP = jsarguments.length > 1 ? String(jsarguments[1]) : 'grey';
 var N = jsarguments.length > 2 ? jsarguments[2] : 2;
@@ -22,7 +18,7 @@ var NL = jsarguments.length > 3 ? jsarguments[3] : 0;
 var LEGENDS = [], LEDS = [], MASKS = [];
 (function () {
   var at = 4, i;
-  for (i = 0; i < NL; i++) LEGENDS.push(at < jsarguments.length ? stripMark(jsarguments[at++]) : '');
+  for (i = 0; i < NL; i++) LEGENDS.push(at < jsarguments.length ? unmarked(jsarguments[at++]) : '');
   for (i = 0; i < NL; i++) {
     var c = at < jsarguments.length ? String(jsarguments[at++]) : 'g';
     LEDS.push(LED_COLOURS[c] || LED_COLOURS.g);

@@ -1,9 +1,9 @@
 // A rotary control with its printed scale: a stepped switch or a continuous pot. The scale's
-// points (labels, values, angles) come with the arguments, and value and angle map through them
-// piecewise linearly, so the pointer stays on the printed scale for any value. A drag turns it
-// (upwards clockwise), Alt/Ctrl-click or a double click returns it to its default; the value
-// goes out in the parameter's own units (the step index for a switch), and "val" shows a value
-// without sending it back.
+// points (labels, values, angles) come with the arguments and map value and angle (scale.js), so
+// the pointer stays on the printed scale for any value. A drag turns it (upwards clockwise),
+// Alt/Ctrl-click or a double click returns it to its default; the value goes out in the
+// parameter's own units (the step index for a switch), and "val" shows a value without sending
+// it back.
 //
 // Arguments: style ("black", "silver", "red", "small", "screw"), knob radius, "step" or "cont",
 // default, number of points n, n labels ("_" prefix removed), for "cont" n values, n angles in
@@ -13,63 +13,18 @@ var DOT = [0.22, 0.60, 0.98];
 var LABEL_INK = [1.0, 1.0, 0.99];
 
 function nearest(x) { return Math.floor(x + 0.5); }
-function stripMark(s) {
-  s = String(s);
-  return s.charAt(0) === '_' ? s.substring(1) : s;
-}
-function arg(i, fallback) { return i < jsarguments.length ? jsarguments[i] : fallback; }
 
 var STYLE = String(arg(1, 'grey'));
 var R = arg(2, 18);
 var KIND = String(arg(3, 'cont'));
 var DEF = arg(4, 0);
-var NPT = arg(5, 0);
 var STEP = KIND === 'step';
-var LABELS = [], VALUES = [], ANGLES = [];
-(function () {
-  var at = 6, i;
-  for (i = 0; i < NPT; i++) LABELS.push(stripMark(arg(at++, '')));
-  for (i = 0; i < NPT; i++) VALUES.push(STEP ? i : Number(arg(at++, 0)));
-  for (i = 0; i < NPT; i++) ANGLES.push(Number(arg(at++, 0)));
-  if (NPT === 0) {
-    NPT = 2;
-    LABELS = ['', ''];
-    VALUES = [0, 1];
-    ANGLES = [-135, 135];
-  }
-})();
+var SCALE = new KnobScale(5, STEP);
+var NPT = SCALE.n, LABELS = SCALE.labels, VALUES = SCALE.values, ANGLES = SCALE.angles;
 var AMIN = ANGLES[0], AMAX = ANGLES[NPT - 1];
 
 // The angle (degrees) of a value.
-function angleOf(v) {
-  var up = VALUES[NPT - 1] > VALUES[0];
-  if (up ? v <= VALUES[0] : v >= VALUES[0]) return ANGLES[0];
-  for (var i = 1; i < NPT; i++) {
-    if (up ? v <= VALUES[i] : v >= VALUES[i]) {
-      var span = VALUES[i] - VALUES[i - 1];
-      return span === 0 ? ANGLES[i] : ANGLES[i - 1] + (ANGLES[i] - ANGLES[i - 1]) * (v - VALUES[i - 1]) / span;
-    }
-  }
-  return ANGLES[NPT - 1];
-}
-// The value of an angle.
-function valueOf(g) {
-  if (g <= ANGLES[0]) return VALUES[0];
-  for (var i = 1; i < NPT; i++) {
-    if (g <= ANGLES[i]) {
-      var span = ANGLES[i] - ANGLES[i - 1];
-      return span === 0 ? VALUES[i] : VALUES[i - 1] + (VALUES[i] - VALUES[i - 1]) * (g - ANGLES[i - 1]) / span;
-    }
-  }
-  return VALUES[NPT - 1];
-}
-// The step whose angle is nearest to g (the first on a tie).
-function nearestStep(g) {
-  var best = 0;
-  for (var i = 1; i < NPT; i++)
-    if (Math.abs(ANGLES[i] - g) < Math.abs(ANGLES[best] - g)) best = i;
-  return best;
-}
+function angleOf(v) { return SCALE.angleAt(v); }
 
 var _v = STEP ? nearest(DEF) : DEF;
 var _g = angleOf(_v);
@@ -228,18 +183,11 @@ function paint() {
 // ---- Mouse
 
 function commit(g) {
-  g = Math.max(Math.min(AMIN, AMAX), Math.min(Math.max(AMIN, AMAX), g));
-  var v;
-  if (STEP) {
-    v = nearestStep(g);
-    _g = ANGLES[v];
-  } else {
-    _g = g;
-    v = valueOf(g);
-  }
-  if (v !== _v) {
-    _v = v;
-    outlet(0, v);
+  var to = SCALE.turn(g);
+  _g = to.angle;
+  if (to.value !== _v) {
+    _v = to.value;
+    outlet(0, _v);
   }
   mgraphics.redraw();
 }

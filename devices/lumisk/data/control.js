@@ -10,7 +10,6 @@ mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
 
-function arg(i, d) { return jsarguments.length > i ? jsarguments[i] : d; }
 var SWEEP = arg(1, 150);
 var STYLE = arg(2, 1);
 var DEFV = arg(3, 0.5);

@@ -17,11 +17,6 @@ var RING_SHARE = 0.70;          // the ring's inner radius, as a share of R
 var STEP_PIXELS = 14, STEP_PIXELS_FINE = 30;
 var CONT_PIXELS = 180, CONT_PIXELS_FINE = 900;
 
-function unprefixed(word) {
-  var s = String(word);
-  return s.charAt(0) === "_" ? s.substring(1) : s;
-}
-
 // The controls of this knob, read from the argument list.
 var controls = (function () {
   var list = [], i = 3;
@@ -32,12 +27,12 @@ var controls = (function () {
       c = {kind: "step", n: n, def: Number(jsarguments[i + 2]), angles: [], names: []};
       for (var k = 0; k < n; k++) {
         c.angles.push(Number(jsarguments[i + 3 + k]));
-        c.names.push(unprefixed(jsarguments[i + 3 + n + k]));
+        c.names.push(unmarked(jsarguments[i + 3 + n + k]));
       }
       i += 3 + 2 * n;
     } else if (kind === "cont") {
       c = {kind: "cont", min: Number(jsarguments[i + 1]), max: Number(jsarguments[i + 2]), def: Number(jsarguments[i + 3]),
-           first: Number(jsarguments[i + 4]), last: Number(jsarguments[i + 5]), unit: unprefixed(jsarguments[i + 6])};
+           first: Number(jsarguments[i + 4]), last: Number(jsarguments[i + 5]), unit: unmarked(jsarguments[i + 6])};
       i += 7;
     } else {
       break;

@@ -9,12 +9,10 @@ mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
 
-function arg(i, fallback) { return jsarguments.length > i ? jsarguments[i] : fallback; }
-
 var LOOK = String(arg(1, "amber"));
 var KIND = String(arg(2, "toggle"));
 var IDX = parseInt(arg(3, 0), 10) || 0;
-var LABEL = String(arg(4, "")).replace(/^_/, "");
+var LABEL = unmarked(arg(4, ""));
 var STATES = LABEL.split("|");
 var VIOLET = LOOK === "tealv" || LOOK === "flatv";
 var ACC = VIOLET ? [0.68, 0.42, 1.0] : [0.18, 0.86, 0.82];

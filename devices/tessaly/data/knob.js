@@ -11,7 +11,6 @@ mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
 
-function arg(i, fallback) { return jsarguments.length > i ? jsarguments[i] : fallback; }
 function num(v, fallback) {
   var x = parseFloat(v);
   return isNaN(x) ? fallback : x;
@@ -27,7 +26,7 @@ var CONT = KIND === "cont";
 var LABELS = [], VALUES = [], ANGLES = [];
 (function () {
   var at = 7, i;
-  for (i = 0; i < N; i++) LABELS.push(String(arg(at++, "")).replace(/^_/, ""));
+  for (i = 0; i < N; i++) LABELS.push(unmarked(arg(at++, "")));
   for (i = 0; i < N; i++) VALUES.push(CONT ? num(arg(at++, 0), 0) : i);
   for (i = 0; i < N; i++) ANGLES.push(num(arg(at++, 0), 0));
   if (N === 0) {

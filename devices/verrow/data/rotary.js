@@ -3,7 +3,7 @@
 // labels, for a continuous knob their values, and their angles. The scale is also the mapping
 // between angle and value, so the pointer always stands exactly on a printed figure. A turn sends
 // the value (continuous) or the position (step); "val" shows what the patch sends back.
-// Uses dome.js, drag.js and plate.js.
+// Uses args.js, dome.js, drag.js, plate.js and scale.js.
 autowatch = 1;
 inlets = 1;
 outlets = 1;
@@ -14,59 +14,27 @@ mgraphics.autofill = 0;
 LX = -0.53;
 LY = -0.85;
 
-function unprefix(s) { return String(s).replace(/^_/, ''); }
-
 var style = jsarguments[1], R = jsarguments[2], stepped = jsarguments[3] === 'step';
-var def = jsarguments[4], unit = unprefix(jsarguments[5]), n = jsarguments[6];
-var labels = [], values = [], angles = [];
-(function readScale() {
-  var at = 7, i;
-  for (i = 0; i < n; i++) labels.push(unprefix(jsarguments[at++]));
-  for (i = 0; i < n; i++) values.push(stepped ? i : jsarguments[at++]);
-  for (i = 0; i < n; i++) angles.push(jsarguments[at++]);
-})();
+var def = jsarguments[4], unit = unmarked(jsarguments[5]);
+var printed = new KnobScale(6, stepped);
+var n = printed.n, labels = printed.labels, angles = printed.angles;
 var AMIN = angles[0], AMAX = angles[n - 1];
 
-// Piecewise-linear lookups between the printed points, in either direction of the scale.
-function interpolate(x, from, to) {
-  var rising = from[n - 1] > from[0];
-  var below = function (a, b) { return rising ? a <= b : a >= b; };
-  if (below(x, from[0])) return to[0];
-  for (var i = 1; i < n; i++) {
-    if (below(x, from[i])) return to[i - 1] + (to[i] - to[i - 1]) * (x - from[i - 1]) / (from[i] - from[i - 1]);
-  }
-  return to[n - 1];
-}
-function angOf(x) { return interpolate(x, values, angles); }
-function valOf(a) { return interpolate(a, angles, values); }
-function nearestStep(a) {
-  var best = 0;
-  for (var i = 1; i < n; i++) if (Math.abs(angles[i] - a) < Math.abs(angles[best] - a)) best = i;
-  return best;
-}
-
-var v = def, g = angOf(def);
+var v = def, g = printed.angleAt(def);
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
 
 function commit(a) {
-  a = Math.min(AMAX, Math.max(AMIN, a));
-  var next;
-  if (stepped) {
-    next = nearestStep(a);
-    g = angles[next];
-  } else {
-    g = a;
-    next = valOf(a);
-  }
-  if (next !== v) {
-    v = next;
+  var to = printed.turn(a);
+  g = to.angle;
+  if (to.value !== v) {
+    v = to.value;
     outlet(0, v);
   }
   mgraphics.redraw();
 }
 
-function resetToDefault(y) { commit(drag.reset(y, angOf(def))); }
+function resetToDefault(y) { commit(drag.reset(y, printed.angleAt(def))); }
 
 function onclick(x, y, button, cmd, shift, capslock, option, ctrl) {
   plate.touch();
@@ -90,7 +58,7 @@ function ondblclick(x, y) {
 
 function val(x) {
   v = stepped ? Math.round(x) : x;
-  g = angOf(v);
+  g = printed.angleAt(v);
   mgraphics.redraw();
 }
 function msg_float(x) { val(x); }
