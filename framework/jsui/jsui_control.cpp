@@ -76,9 +76,9 @@ JsuiControl::JsuiControl(const IRECT& bounds, const char* script, const char* ar
   heap.BindNative("outlet", NativeOutlet, DUK_VARARGS);
   heap.BindNative("post", NativePost, DUK_VARARGS);
   heap.BindNative("__now", NativeNow, 0);
-  heap.Eval(embedded::jsui::prelude_js, "prelude.js");
+  heap.EvalShared(embedded::jsui::prelude_js, "prelude.js");
 
-  if (!heap.Eval(script ? script : "", "jsui")) KeepErrorOf(heap);
+  if (!heap.EvalShared(script ? script : "", "jsui")) KeepErrorOf(heap);
   mClickable = heap.HasFunction("onclick") || heap.HasFunction("ondblclick");
   SetIgnoreMouse(!mClickable);
 }
@@ -145,6 +145,10 @@ void JsuiControl::Draw(IGraphics& g) {
   }
   if (!g.CheckLayer(mLayer) || mDirty) RefreshLayer(g);
   g.DrawLayer(mLayer, &mBlend);
+}
+
+void JsuiControl::PrepareLayers(IGraphics& g) {
+  if (!mDrawDirect && (!g.CheckLayer(mLayer) || mDirty)) RefreshLayer(g);
 }
 
 void JsuiControl::RefreshLayer(IGraphics& g) {

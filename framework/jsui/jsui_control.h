@@ -57,6 +57,7 @@ class JsuiControl : public IControl {
   void SetDisabled(bool disabled) override;
 
   void Draw(IGraphics& g) override;
+  void PrepareLayers(IGraphics& g) override;
   // Paints the script into a fresh layer over the draw rectangle and keeps it.
   void RefreshLayer(IGraphics& g);
   // Runs the script's paint inside the control's fixed frame.

@@ -1,8 +1,12 @@
 #include "framework/script/script_heap.h"
 
 #include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qm {
 namespace {
@@ -14,6 +18,41 @@ std::atomic<ScriptHeap::ErrorObserver> gObserver{nullptr};
 void OnFatal(void* /*udata*/, const char* message) {
   throw std::runtime_error(message ? message : "fatal script error");
 }
+
+// Compiled forms of shared texts, by file name and text. Bytecode depends only on the text, so
+// one heap's compilation serves every other heap of the process.
+class CompiledTexts {
+ public:
+  static CompiledTexts& Get() {
+    static CompiledTexts texts;
+    return texts;
+  }
+  bool Find(std::string_view source, std::string_view fileName, std::string& bytecode) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const auto range = mEntries.equal_range(KeyOf(source, fileName));
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second.source == source && it->second.fileName == fileName) {
+        bytecode = it->second.bytecode;
+        return true;
+      }
+    }
+    return false;
+  }
+  void Keep(std::string_view source, std::string_view fileName, std::string bytecode) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEntries.emplace(KeyOf(source, fileName), Entry{std::string(source), std::string(fileName), std::move(bytecode)});
+  }
+
+ private:
+  struct Entry {
+    std::string source, fileName, bytecode;
+  };
+  static size_t KeyOf(std::string_view source, std::string_view fileName) {
+    return std::hash<std::string_view>{}(source) ^ (std::hash<std::string_view>{}(fileName) << 1);
+  }
+  std::mutex mMutex;
+  std::unordered_multimap<size_t, Entry> mEntries;
+};
 
 std::string HiddenKey(std::string_view key) {
   std::string hidden(1, '\xFF');
@@ -60,23 +99,67 @@ bool ScriptHeap::Eval(std::string_view source, std::string_view fileName) {
   return EvalToString(source, ignored, fileName);
 }
 
+void ScriptHeap::KeepFatal(const std::exception& e) {
+  mLastError = e.what();
+  if (auto observer = gObserver.load()) observer(mLabel, mLastError);
+  duk_set_top(mCtx, 0);
+}
+
+bool ScriptHeap::RunCompiled(std::string& result) {
+  const bool ok = duk_pcall(mCtx, 0) == DUK_EXEC_SUCCESS;
+  if (ok) {
+    result = duk_safe_to_string(mCtx, -1);
+  } else {
+    KeepError(-1);
+  }
+  duk_pop(mCtx);
+  return ok;
+}
+
 bool ScriptHeap::EvalToString(std::string_view source, std::string& result, std::string_view fileName) {
   if (!mCtx) return false;
   try {
     duk_push_lstring(mCtx, source.data(), source.size());
     duk_push_lstring(mCtx, fileName.data(), fileName.size());
-    const bool ok = duk_pcompile(mCtx, DUK_COMPILE_EVAL) == 0 && duk_pcall(mCtx, 0) == DUK_EXEC_SUCCESS;
-    if (ok) {
-      result = duk_safe_to_string(mCtx, -1);
-    } else {
+    if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
       KeepError(-1);
+      duk_pop(mCtx);
+      return false;
     }
-    duk_pop(mCtx);
-    return ok;
+    return RunCompiled(result);
   } catch (const std::exception& e) {
-    mLastError = e.what();
-    if (auto observer = gObserver.load()) observer(mLabel, mLastError);
-    duk_set_top(mCtx, 0);
+    KeepFatal(e);
+    return false;
+  }
+}
+
+bool ScriptHeap::EvalShared(std::string_view source, std::string_view fileName) {
+  if (!mCtx) return false;
+  std::string bytecode, ignored;
+  CompiledTexts& texts = CompiledTexts::Get();
+  try {
+    if (texts.Find(source, fileName, bytecode)) {
+      void* buffer = duk_push_fixed_buffer(mCtx, bytecode.size());
+      std::memcpy(buffer, bytecode.data(), bytecode.size());
+      duk_load_function(mCtx);
+      return RunCompiled(ignored);
+    }
+    duk_push_lstring(mCtx, source.data(), source.size());
+    duk_push_lstring(mCtx, fileName.data(), fileName.size());
+    if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
+      KeepError(-1);
+      duk_pop(mCtx);
+      return false;
+    }
+    duk_dup_top(mCtx);
+    duk_dump_function(mCtx);
+    duk_size_t size = 0;
+    const auto* data = static_cast<const char*>(duk_get_buffer(mCtx, -1, &size));
+    texts.Keep(source, fileName, std::string(data, size));
+    duk_pop(mCtx);
+    return RunCompiled(ignored);
+  } catch (const std::exception& e) {
+    KeepFatal(e);
     return false;
   }
 }
@@ -138,9 +221,7 @@ bool ScriptHeap::FinishCall(int nargs, std::string* result) {
     duk_pop(mCtx);
     return ok;
   } catch (const std::exception& e) {
-    mLastError = e.what();
-    if (auto observer = gObserver.load()) observer(mLabel, mLastError);
-    duk_set_top(mCtx, 0);
+    KeepFatal(e);
     return false;
   }
 }

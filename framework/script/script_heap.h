@@ -36,6 +36,10 @@ class ScriptHeap {
   bool Eval(std::string_view source, std::string_view fileName = "eval");
   // As Eval, and leaves the result coerced to a string in `result`.
   bool EvalToString(std::string_view source, std::string& result, std::string_view fileName = "eval");
+  // As Eval, for a text that many heaps run (a panel script, the prelude): it is compiled once per
+  // process, and every heap after the first loads the compiled form instead of parsing it again.
+  // A text that does not compile is not kept, so each heap reports its error as Eval does.
+  bool EvalShared(std::string_view source, std::string_view fileName = "eval");
 
   // Protected call of the function at a dotted global path ("RT.tick", "paint") with `this`
   // bound to its owner object. Arguments may be numbers, bools, strings or JsonArg. False when
@@ -76,6 +80,9 @@ class ScriptHeap {
   // Leaves [function, this] on the stack and returns true, or leaves nothing and returns false.
   bool PushCallable(std::string_view path);
   bool FinishCall(int nargs, std::string* result);
+  // Runs the function on the top of the stack as eval code and pops it; false on a throw.
+  bool RunCompiled(std::string& result);
+  void KeepFatal(const std::exception& e);
   void KeepError(int stackIndex);
 
   duk_context* mCtx = nullptr;

@@ -18,6 +18,10 @@ class IControl {
   IControl& operator=(const IControl&) = delete;
 
   virtual void Draw(IGraphics& g) = 0;
+  // Brings the control's cached layers up to date, before the pass that composes the frame from
+  // them: with every layer painted first, the renderer finishes them together rather than one at
+  // a time between the frame's draws.
+  virtual void PrepareLayers(IGraphics&) {}
 
   virtual void OnMouseDown(float x, float y, const IMouseMod& mod);
   virtual void OnMouseUp(float x, float y, const IMouseMod& mod);

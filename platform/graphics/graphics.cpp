@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/graphics/corner_resizer.h"
+#include "platform/graphics/fill_batch.h"
 #include "platform/graphics/gl_api.h"
+#include "platform/graphics/image_cache.h"
 // clang-format off
 #include "nanovg.h"
 #include "nanovg_gl.h"
@@ -73,12 +75,17 @@ bool IGraphics::InitContext() {
   if (!LoadGlFunctions()) return false;
   mVG = nvgCreateGL2(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
   if (!mVG) return false;
+  // Without it every fill is drawn on its own, as NanoVG does.
+  mFillBatch = FillBatch::Install(mVG);
+  image_cache::Open(mVG);
   GLint windowFramebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
   mWindowFramebuffer = windowFramebuffer;
   ++mEpoch;
   EnsureFrameBuffer();
   if (!mFrame) {
+    mFillBatch.reset();
+    image_cache::Close(mVG);
     nvgDeleteGL2(mVG);
     mVG = nullptr;
     return false;
@@ -118,6 +125,8 @@ void IGraphics::ReleaseContext() {
   if (mFrame) nvgluDeleteFramebuffer(mFrame);
   mFrame = nullptr;
   mFrameW = mFrameH = 0;
+  mFillBatch.reset();
+  image_cache::Close(mVG);
   nvgDeleteGL2(mVG);
   mVG = nullptr;
   ++mEpoch;
@@ -233,6 +242,8 @@ void IGraphics::ApplyFrameBase() {
 
 void IGraphics::DrawRegion(const IRECT& region) {
   mCurrentRegion = SnapOut(region, GetTotalScale());
+  for (const auto& c : mControls)
+    if (!c->IsHidden() && c->GetRECT().Intersects(mCurrentRegion)) c->PrepareLayers(*this);
   BeginFramePass();
   mInFrame = true;
   nvgBeginPath(mVG);
@@ -479,6 +490,8 @@ void IGraphics::DrawTooltip() {
   nvgText(mVG, r.L + 6.f, r.MH(), mTooltipText.c_str(), nullptr);
   nvgRestore(mVG);
 }
+
+size_t IGraphics::FillsDrawnInRuns() const { return mFillBatch ? mFillBatch->FillsInRuns() : 0; }
 
 std::vector<uint8_t> IGraphics::ReadFrame(int& width, int& height) {
   width = mFrameW;

@@ -20,6 +20,7 @@ struct NVGLUframebuffer;
 namespace qm {
 
 class ICornerResizer;
+class FillBatch;
 
 class IGraphics {
  public:
@@ -114,6 +115,8 @@ class IGraphics {
   std::vector<uint8_t> ReadFrame(int& width, int& height);
   uint64_t FramesDrawn() const { return mFramesDrawn; }
   uint64_t ControlDraws() const { return mControlDraws; }
+  // Fills drawn together in runs, rather than one draw each.
+  size_t FillsDrawnInRuns() const;
 
   static constexpr double kDoubleClickSeconds = 0.4;
   static constexpr float kDoubleClickDistance = 4.f;
@@ -149,6 +152,7 @@ class IGraphics {
   std::vector<Font> mFonts;
 
   NVGcontext* mVG = nullptr;
+  std::unique_ptr<FillBatch> mFillBatch;
   NVGLUframebuffer* mFrame = nullptr;
   int mFrameW = 0, mFrameH = 0;
   int mWindowFramebuffer = 0;

@@ -77,5 +77,33 @@ TEST_F(ScriptHeapTest, StashPointersAreHiddenFromScripts) {
   EXPECT_EQ(result, "undefined,-1");
 }
 
+// A text many heaps share is compiled once; each heap still runs it for itself and reports its
+// errors as Eval does, with the text's name in the trace.
+TEST_F(ScriptHeapTest, SharedTextsRunInEveryHeapAsTheyWouldAlone) {
+  const std::string text = "var count = 0; function bump(n) { count += n; return count; }\n"
+                           "var shared = typeof shared === 'undefined' ? 1 : shared + 1;";
+  ScriptHeap other{"other"};
+  for (ScriptHeap* h : {&heap, &other, &heap}) ASSERT_TRUE(h->EvalShared(text, "counter.js"));
+  std::string result;
+  ASSERT_TRUE(heap.CallWithResult("bump", &result, 5));
+  EXPECT_EQ(result, "5");  // the second run in this heap set count to 0 again
+  ASSERT_TRUE(other.CallWithResult("bump", &result, 2));
+  EXPECT_EQ(result, "2");
+  ASSERT_TRUE(heap.EvalToString("shared", result));
+  EXPECT_EQ(result, "2");
+  EXPECT_TRUE(gErrors.empty());
+
+  const std::string throwing = "var before = 1;\nnull.x;";
+  for (ScriptHeap* h : {&heap, &other}) {
+    EXPECT_FALSE(h->EvalShared(throwing, "throws.js"));
+    EXPECT_NE(h->LastError().find("throws.js:2"), std::string::npos) << h->LastError();
+    EXPECT_EQ(duk_get_top(h->Context()), 0);
+  }
+  for (ScriptHeap* h : {&heap, &other}) EXPECT_FALSE(h->EvalShared("this is not script", "broken.js"));
+  EXPECT_EQ(gErrors.size(), 4u);
+  ASSERT_TRUE(other.EvalToString("before", result));
+  EXPECT_EQ(result, "1");
+}
+
 }  // namespace
 }  // namespace qm
