@@ -1,11 +1,13 @@
 #pragma once
 // Test support for a device's plug-in object in process: started and active at 48 kHz in blocks
-// of 512 frames, played as the host plays it, and the idle pass's dump file named.
+// of 512 frames, played as the host plays it, and the idle pass's dump file named and read.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,6 +23,27 @@ inline bool NameDumpFile(const std::string& path) {
 #else
   return setenv("QM_GENDUMP", path.c_str(), 1) == 0;
 #endif
+}
+
+// Names none: the idle pass dumps nothing.
+inline void ClearDumpFile() {
+#if defined(_WIN32)
+  _putenv_s("QM_GENDUMP", "");
+#else
+  unsetenv("QM_GENDUMP");
+#endif
+}
+
+// The lines of the dump file, which is then removed, so that the next dump is seen afresh.
+inline std::vector<std::string> TakeDumpLines(const std::string& path) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream dump(path);
+    for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return lines;
 }
 
 template <class Plugin>
@@ -51,20 +74,21 @@ class PluginInProcess : public ::testing::Test {
   }
 
   // `count` blocks of `frames` frames of a 1 kHz sine (amplitude 0: silence), processed in place
-  // as some hosts do; the sine runs on from block to block and from call to call, and the left
-  // output is kept in `output`.
+  // as some hosts do; the sine runs on from block to block and from call to call, and the outputs
+  // are kept in `left` and `right`.
   void Blocks(int count, int frames, double amplitude = 0.0) {
     std::vector<double> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
     for (int b = 0; b < count; ++b, mFrame += frames) {
       for (int i = 0; i < frames; ++i)
         l[i] = r[i] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(mFrame + i) / kRate);
       ASSERT_NO_FATAL_FAILURE(Process(l.data(), r.data(), l.data(), r.data(), frames));
-      output.insert(output.end(), l.begin(), l.end());
+      left.insert(left.end(), l.begin(), l.end());
+      right.insert(right.end(), r.begin(), r.end());
     }
   }
 
   Plugin* plug = nullptr;
-  std::vector<double> output;
+  std::vector<double> left, right;
 
  private:
   void Process(double* inL, double* inR, double* outL, double* outR, int frames) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,16 +92,10 @@ TEST_F(AmberlinPlugin, MonitorSlotsHoldTheMetersAndLamps) {
 TEST_F(AmberlinPlugin, TheDumpListsTheDspParametersInTableOrder) {
   ASSERT_TRUE(kDumpNamed);
   plug->OnIdle();
-  std::vector<std::string> lines;
-  {
-    std::ifstream dump(kDumpPath);
-    for (std::string line; std::getline(dump, line);) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = test::TakeDumpLines(kDumpPath);
   ASSERT_EQ(27u, lines.size());
   EXPECT_EQ("p_in 0.5", lines.front());  // the core's own value until the first block
   EXPECT_EQ("p_schp 20", lines.back());
-  std::error_code ignored;
-  std::filesystem::remove(kDumpPath, ignored);
 }
 
 }  // namespace

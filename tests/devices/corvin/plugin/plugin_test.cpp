@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -56,16 +55,10 @@ TEST_F(CorvinPlugin, MonitorSlotsHoldTheMetersAfterABlock) {
 TEST_F(CorvinPlugin, TheDumpListsTheDspParametersInTableOrder) {
   ASSERT_TRUE(kDumpNamed);
   plug->OnIdle();
-  std::vector<std::string> lines;
-  {
-    std::ifstream dump(kDumpPath);
-    for (std::string line; std::getline(dump, line);) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = test::TakeDumpLines(kDumpPath);
   ASSERT_EQ(27u, lines.size());
   EXPECT_EQ("p_in 5", lines.front());
   EXPECT_EQ("p_mix_r 100", lines.back());
-  std::error_code ignored;
-  std::filesystem::remove(kDumpPath, ignored);
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/framework/host/plugin_test_host.h"
 #include "tests/tools/testhost/bundle_fixture.h"
 #include "tools/testhost/test_host.h"
 
@@ -113,19 +112,10 @@ TEST_F(DorielBundle, UnconnectedInputsGiveTheAnalogNoiseOnly) {
 }
 
 // The idle pass writes the DSP parameters in record order, as the last block applied them.
-void SetEnvironment(const char* name, const char* value) {
-#ifdef _WIN32
-  _putenv_s(name, value);  // an empty value removes the variable
-#else
-  if (*value) setenv(name, value, 1);
-  else unsetenv(name);
-#endif
-}
-
 TEST_F(DorielBundle, DumpListsTheDspParametersInRecordOrder) {
   const std::string path = ::testing::TempDir() + "doriel_dump.txt";
   std::remove(path.c_str());
-  SetEnvironment("QM_GENDUMP", path.c_str());
+  test::NameDumpFile(path);
   auto instance = Make();
   ASSERT_TRUE(instance);
   instance->SetParameter(kCalibration, 1.0);
@@ -133,10 +123,8 @@ TEST_F(DorielBundle, DumpListsTheDspParametersInRecordOrder) {
   PlayBlock(*instance);
   instance->Context().FireTimers();
   HostContext::PumpMessages(60);  // Windows: the idle timer is the window system's
-  SetEnvironment("QM_GENDUMP", "");
-  std::ifstream dump(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  test::ClearDumpFile();
+  const std::vector<std::string> lines = test::TakeDumpLines(path);
   ASSERT_EQ(52u, lines.size());
   EXPECT_EQ("p_thresh -5", lines[0]);
   EXPECT_EQ("p_cal 24", lines[18]);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -74,17 +73,11 @@ TEST_F(LumiskPlugin, MonitorSlotsHoldTheMetersAfterABlock) {
 TEST_F(LumiskPlugin, TheDumpListsTheDspParametersInStateOrder) {
   ASSERT_TRUE(kDumpNamed);
   plug->OnIdle();
-  std::vector<std::string> lines;
-  {
-    std::ifstream dump(kDumpPath);
-    for (std::string line; std::getline(dump, line);) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = test::TakeDumpLines(kDumpPath);
   ASSERT_EQ(19u, lines.size());
   EXPECT_EQ("peak 50", lines.front());
   EXPECT_EQ("link 1", lines[15]);
   EXPECT_EQ("schpf 20", lines.back());
-  std::error_code ignored;
-  std::filesystem::remove(kDumpPath, ignored);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -167,9 +166,7 @@ TEST_F(SarrowBundleTest, TheIdlePassDumpsTheDspParametersInTableOrder) {
 #else
   instance->Context().FireTimers();
 #endif
-  std::ifstream dump(kDumpPath);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  const std::vector<std::string> lines = test::TakeDumpLines(kDumpPath);
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines.front(), "p_gain 4");
   EXPECT_EQ(lines[3], "p_midg 9");

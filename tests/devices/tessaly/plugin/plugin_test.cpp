@@ -3,56 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "devices/tessaly/plugin/tessaly.h"
 #include "framework/host/runtime_bridge.h"
+#include "tests/framework/host/plugin_test_host.h"
 
 namespace qm::tessaly {
 namespace {
 
-class TessalyPlugin : public ::testing::Test {
+class TessalyPlugin : public test::PluginInProcess<Tessaly> {
  protected:
-  void SetUp() override {
-    plug = new Tessaly();
-    ASSERT_TRUE(plug->Started());
-    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 1024, 48000.0};
-    plug->setupProcessing(setup);
-    plug->setActive(1);
-  }
-  void TearDown() override { plug->release(); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(new Tessaly())); }
 
   // `frames` frames of `amplitude` x a 1 kHz sine (0: silence) in blocks of `block`; returns the
   // output peak.
   double Run(int frames, int block, double amplitude = 0.0) {
-    std::vector<double> l(static_cast<size_t>(block)), r(l.size()), ol(l.size()), orr(l.size());
+    left.clear();
+    right.clear();
+    Blocks((frames + block - 1) / block, block, amplitude);
     double peak = 0.0;
-    for (int done = 0; done < frames; done += block) {
-      for (int i = 0; i < block; ++i)
-        l[static_cast<size_t>(i)] = r[static_cast<size_t>(i)] =
-            amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * (done + i) / 48000.0);
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {ol.data(), orr.data()};
-      vst3::AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = outBus.numChannels = 2;
-      inBus.channelBuffers64 = in, outBus.channelBuffers64 = out;
-      vst3::ProcessData data{};
-      data.symbolicSampleSize = vst3::kSample64;
-      data.numSamples = block;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus, data.outputs = &outBus;
-      EXPECT_EQ(vst3::kResultOk, plug->process(data));
-      for (int i = 0; i < block; ++i)
-        peak = std::max({peak, std::fabs(ol[static_cast<size_t>(i)]), std::fabs(orr[static_cast<size_t>(i)])});
-    }
+    for (size_t i = 0; i < left.size(); ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
     return peak;
   }
-
-  Tessaly* plug = nullptr;
 };
 
 TEST_F(TessalyPlugin, EveryHostValueReachesItsDspParameterUnchanged) {

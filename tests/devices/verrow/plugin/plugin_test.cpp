@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,29 +59,18 @@ TEST_F(VerrowPlugin, HostValuesWinOverThePatchAndArmedKeepsThePatchsValue) {
 
 TEST_F(VerrowPlugin, DumpListsTheEngineRecordWithArmedTwelfth) {
   const std::string path = ::testing::TempDir() + "verrow_dump.txt";
-#ifdef _WIN32
-  _putenv_s("QM_GENDUMP", path.c_str());
-#else
-  setenv("QM_GENDUMP", path.c_str(), 1);
-#endif
+  ASSERT_TRUE(test::NameDumpFile(path));
   plug->GetParam(kLfBoost)->Set(4.5);
   Blocks(1, 16);
   plug->OnIdle();
-#ifdef _WIN32
-  _putenv_s("QM_GENDUMP", "");
-#else
-  unsetenv("QM_GENDUMP");
-#endif
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  test::ClearDumpFile();
+  const std::vector<std::string> lines = test::TakeDumpLines(path);
   ASSERT_EQ(21u, lines.size());
   EXPECT_EQ("lf_freq 3", lines[0]);
   EXPECT_EQ("lf_boost 4.5", lines[1]);
   EXPECT_EQ("armed 1", lines[11]);
   EXPECT_EQ("me_low_freq 2", lines[12]);
   EXPECT_EQ("pe_in 1", lines[20]);
-  std::remove(path.c_str());
 }
 
 // A change in silence wakes the engine; with short blocks the captured state stands still until
@@ -99,10 +85,10 @@ TEST_F(VerrowPlugin, DoesNotSleepBeforeAChangeIsTakenUp) {
     EXPECT_FALSE(plug->Asleep() && plug->Dsp().TakingUpChange()) << "block " << b;
   }
   EXPECT_TRUE(plug->Asleep());
-  output.clear();
+  left.clear();
   Blocks(48, 16, 0.5);  // 16 ms of tone
   double peak = 0.0;
-  for (double x : output) peak = std::max(peak, std::fabs(x));
+  for (double x : left) peak = std::max(peak, std::fabs(x));
   EXPECT_LT(peak, 0.5 * 0.1 * 1.05);  // 20 dB down from the first sample on
 }
 
