@@ -23,7 +23,7 @@ const dsp::PowerLaw kLooseness(-0.8);
 
 // `heldLevelDb` is the held level less T, the side offset and rp; the curve at it (E) tells
 // whether the held peak is over.
-GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp,
+inline GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp,
                                                     double quietCount, double holdCount, const StripSettings& s,
                                                     const RateConstants& c) const {
   const double g = c.g;
@@ -56,7 +56,7 @@ GainComputer::Ballistics GainComputer::TimeConstant(bool attack, double heldLeve
 
 // Solves x = (rp + z f(level - x)) / (1 + z) for the new reduction, starting from rp (where the
 // curve is `target`) inside the bracket that the linearised step gives.
-double GainComputer::Solve(double levelDb, double rp, CurvePoint target, double z, bool attack,
+inline double GainComputer::Solve(double levelDb, double rp, CurvePoint target, double z, bool attack,
                            const StripSettings& s) const {
   const double onePlusZ = 1.0 + z;
   const double linear = (rp + z * target.reductionDb) / onePlusZ;
@@ -72,7 +72,7 @@ double GainComputer::Solve(double levelDb, double rp, CurvePoint target, double 
   return std::max(x, 0.0);
 }
 
-void GainComputer::UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s,
+inline void GainComputer::UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s,
                                        const RateConstants& c) {
   const double g = c.g, r = s.releaseKnob;
   // The opto's slow component falls more slowly after heavy compression and with long releases.

@@ -41,10 +41,15 @@ class GainComputer {
     double growth;  // e = exp(g / tau) of this sub-sample
     bool fastRelease;
   };
-  Ballistics TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp, double quietCount,
-                          double holdCount, const StripSettings& s, const RateConstants& c) const;
-  double Solve(double levelDb, double rp, CurvePoint target, double z, bool attack, const StripSettings& s) const;
-  void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s, const RateConstants& c);
+  // The parts of a step, inline in Plan and Settle: no call on the loop's chain, and on 64-bit
+  // Windows no result through memory.
+  [[gnu::always_inline]] Ballistics TimeConstant(bool attack, double heldLevelDb, double targetDb, double rp,
+                                                 double quietCount, double holdCount, const StripSettings& s,
+                                                 const RateConstants& c) const;
+  [[gnu::always_inline]] double Solve(double levelDb, double rp, CurvePoint target, double z, bool attack,
+                                      const StripSettings& s) const;
+  [[gnu::always_inline]] void UpdateSlowReduction(double heldDb, double targetDb, double rp, const StripSettings& s,
+                                                  const RateConstants& c);
 
   double mReduction = 0.0;      // R, dB
   double mSlowReduction = 0.0;  // T, dB
