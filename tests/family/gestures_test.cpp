@@ -2,65 +2,25 @@
 // clicks, right clicks and drags in every direction, with and without modifier keys, some of them
 // leaving the panel. No script may raise an error, while handling a gesture or while painting,
 // and every edit a gesture begins is ended when the button comes up. The panel lives in this
-// process (its scripts' errors cannot be seen through a module's boundary), so each device's row
-// says how to make one.
+// process, since its scripts' errors cannot be seen through a module's boundary.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <string>
 
-#include "devices/amberlin/plugin/amberlin.h"
-#include "devices/corvin/plugin/corvin.h"
-#include "devices/doriel/plugin/doriel.h"
-#include "devices/lumisk/plugin/lumisk.h"
-#include "devices/pellan/plugin/pellan.h"
-#include "devices/sarrow/plugin/sarrow.h"
-#include "devices/tessaly/plugin/tessaly.h"
-#include "devices/verrow/plugin/verrow.h"
 #include "framework/script/script_heap.h"
 #include "platform/graphics/editor_view.h"
 #include "tests/family/family.h"
+#include "tests/family/panels.h"
 #include "tests/platform/graphics/test_display.h"
 
 namespace qm::family {
 namespace {
 
 using namespace vst3;
-
-struct Panel {
-  const char* name;
-  DevicePlugin* (*make)();
-};
-
-void PrintTo(const Panel& panel, std::ostream* out) {
-  *out << panel.name;
-}
-
-// A device made from its tables, as its module makes it, or by its own class.
-template <class Plugin, auto& descriptor, auto& params, auto& dspParams>
-DevicePlugin* FromTables() {
-  return new Plugin(descriptor, params, dspParams);
-}
-template <class Plugin>
-DevicePlugin* OwnClass() {
-  return new Plugin();
-}
-
-const Panel kPanels[] = {
-    {"Corvin", FromTables<corvin::Corvin, corvin::kDescriptor, corvin::kParams, corvin::kDspParams>},
-    {"Tessaly", OwnClass<tessaly::Tessaly>},
-    {"Sarrow", FromTables<sarrow::Sarrow, sarrow::kDescriptor, sarrow::kParams, sarrow::kDspParams>},
-    {"Doriel", OwnClass<doriel::Doriel>},
-    {"Pellan", FromTables<pellan::Pellan, pellan::kDescriptor, pellan::kParams, pellan::kDspParams>},
-    {"Verrow", FromTables<verrow::Verrow, verrow::kDescriptor, verrow::kParams, verrow::kDspParams>},
-    {"Amberlin",
-     FromTables<amberlin::Amberlin, amberlin::kDescriptor, amberlin::kParams, amberlin::kDspParams>},
-    {"Lumisk", OwnClass<lumisk::Lumisk>},
-};
 
 // Counts the edits that are open, by parameter, and notes any end without its begin.
 struct EditBalance final : IComponentHandler {
@@ -97,10 +57,6 @@ struct Frame final : IPlugFrame {
 };
 
 class FamilyGestures : public ::testing::TestWithParam<Panel> {};
-
-std::string PanelName(const ::testing::TestParamInfo<Panel>& info) {
-  return info.param.name;
-}
 
 TEST_P(FamilyGestures, RandomGesturesRaiseNoScriptErrorAndLeaveNoEditOpen) {
   QM_REQUIRE_DISPLAY();
