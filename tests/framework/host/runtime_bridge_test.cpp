@@ -13,13 +13,11 @@ namespace qm {
 namespace {
 
 using testing::FakeParam;
+using testing::PanelNode;
+using testing::PatchDoc;
 using testing::PlayPatch;
 using testing::ScriptErrorLog;
 using Log = std::vector<std::string>;
-
-std::string Doc(const std::string& nodes, const std::string& lines) {
-  return R"({"nodes": [)" + nodes + R"(], "lines": [)" + lines + "]}";
-}
 
 std::string Param(const std::string& id, int index, const char* kind, double min, double max, double init) {
   return R"({"id": ")" + id + R"(", "cls": "param", "param": {"index": )" + std::to_string(index) + R"(, "kind": ")" +
@@ -27,20 +25,16 @@ std::string Param(const std::string& id, int index, const char* kind, double min
          R"(, "init": )" + testing::NumberText(init) + "}}";
 }
 
-std::string Panel(const std::string& id, int ui) {
-  return R"({"id": ")" + id + R"(", "cls": "jsui", "ui": )" + std::to_string(ui) + "}";
-}
-
 // Panel ui 9 feeds parameter 0, panel ui 8 feeds parameter 1.
-const std::string kTwoParams = Doc(Param("p0", 0, "float", -20, 20, 0) + "," + Param("p1", 1, "enum", 0, 5, 1) + "," +
-                                       Panel("k0", 9) + "," + Panel("k1", 8),
+const std::string kTwoParams = PatchDoc(Param("p0", 0, "float", -20, 20, 0) + "," + Param("p1", 1, "enum", 0, 5, 1) + "," +
+                                       PanelNode("k0", 9) + "," + PanelNode("k1", 8),
                                    R"(["k0", 0, "p0", 0], ["k1", 0, "p1", 0])");
 const std::vector<FakeParam> kTwoRanges = {{-20, 20, 0}, {0, 5, 1, true}};
 
 TEST(RuntimeBoot, WritesDuringTheBootAreSilentAndAfterItAreEdits) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(Param("p", 0, "float", 0, 1, 0) + R"(, {"id": "lb", "cls": "loadbang"},
-      {"id": "m", "cls": "message", "content": "0.7"},)" + Panel("k", 9),
+  const std::string patch = PatchDoc(Param("p", 0, "float", 0, 1, 0) + R"(, {"id": "lb", "cls": "loadbang"},
+      {"id": "m", "cls": "message", "content": "0.7"},)" + PanelNode("k", 9),
                                 R"(["lb", 0, "m", 0], ["m", 0, "p", 0], ["k", 0, "p", 0])");
   auto played = PlayPatch(patch, {{0, 1, 0}});
   ASSERT_TRUE(played.runtime && played.runtime->Ready());
@@ -121,8 +115,8 @@ TEST(RuntimeNatives, AGestureBeginsEachParameterOnceAndEndsThemAtMouseUp) {
 TEST(RuntimeNatives, DspParametersByNamePanelCallsAndNow) {
   ScriptErrorLog errors;
   static const char* const kNames[] = {"p_in", "p_out", nullptr};
-  const std::string patch = Doc(R"({"id": "gen", "cls": "gen", "nout": 5},)" + Panel("src", 9) + "," +
-                                    Panel("src1", 8) + "," + Panel("panel", 3),
+  const std::string patch = PatchDoc(R"({"id": "gen", "cls": "gen", "nout": 5},)" + PanelNode("src", 9) + "," +
+                                    PanelNode("src1", 8) + "," + PanelNode("panel", 3),
                                 R"(["src", 0, "gen", 0], ["src1", 0, "gen", 1], ["src", 0, "panel", 0])");
   auto played = PlayPatch(patch, {}, kNames);
   played.host->TakeLog();
@@ -149,10 +143,10 @@ TEST(RuntimeNatives, DspParametersByNamePanelCallsAndNow) {
 TEST(RuntimeNatives, ThispatcherShowsHidesAndSendsToNamedBoxesWithItsPrefix) {
   ScriptErrorLog errors;
   const std::string patch =
-      Doc(Panel("src", 9) + R"(, {"id": "tp", "cls": "thispatcher", "prefix": "~B:"},
+      PatchDoc(PanelNode("src", 9) + R"(, {"id": "tp", "cls": "thispatcher", "prefix": "~B:"},
           {"id": "named", "cls": "pass", "varname": "~B:gain"}, {"id": "named2", "cls": "pass", "varname": "~B:gain"},
           {"id": "other", "cls": "pass", "varname": "gain"},)" +
-              Panel("o", 0) + "," + Panel("o2", 1),
+              PanelNode("o", 0) + "," + PanelNode("o2", 1),
           R"(["src", 0, "tp", 0], ["named", 0, "o", 0], ["named2", 0, "o2", 0], ["other", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   played.host->TakeLog();
@@ -168,9 +162,9 @@ TEST(RuntimeNatives, ThispatcherShowsHidesAndSendsToNamedBoxesWithItsPrefix) {
 TEST(RuntimeNatives, SendReachesEveryReceiveOfItsName) {
   ScriptErrorLog errors;
   const std::string patch =
-      Doc(Panel("src", 9) + R"(, {"id": "s", "cls": "send", "args": ["bus"]}, {"id": "lonely", "cls": "send", "args": ["x"]},
+      PatchDoc(PanelNode("src", 9) + R"(, {"id": "s", "cls": "send", "args": ["bus"]}, {"id": "lonely", "cls": "send", "args": ["x"]},
           {"id": "r1", "cls": "receive", "args": ["bus"]}, {"id": "r2", "cls": "receive", "args": ["bus"]},)" +
-              Panel("o1", 1) + "," + Panel("o2", 2),
+              PanelNode("o1", 1) + "," + PanelNode("o2", 2),
           R"(["src", 0, "s", 1], ["src", 0, "lonely", 0], ["r1", 0, "o1", 0], ["r2", 0, "o2", 0])");
   auto played = PlayPatch(patch, {});
   played.host->TakeLog();
@@ -191,8 +185,8 @@ TEST(RuntimeNatives, ExceptionsFromThePlugInBecomeSwallowedScriptErrors) {
   ScriptErrorLog errors;
   ThrowingHost host;
   RuntimeConfig config;
-  const std::string patch = Doc(Panel("src", 9) + R"(, {"id": "tp", "cls": "thispatcher"}, {"id": "p", "cls": "pass"},)" +
-                                    Panel("o", 0),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + R"(, {"id": "tp", "cls": "thispatcher"}, {"id": "p", "cls": "pass"},)" +
+                                    PanelNode("o", 0),
                                 R"(["src", 0, "tp", 0, 2], ["src", 0, "p", 0, 1], ["p", 0, "o", 0])");
   config.patchJson = patch;
   auto runtime = RuntimeBridge::Boot(host, config);

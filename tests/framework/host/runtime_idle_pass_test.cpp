@@ -18,14 +18,11 @@ namespace qm {
 namespace {
 
 using testing::FakeParam;
+using testing::PatchDoc;
 using testing::PlayPatch;
 using testing::ScriptErrorLog;
 using testing::SetFakeClockMs;
 using Log = std::vector<std::string>;
-
-std::string Doc(const std::string& nodes, const std::string& lines) {
-  return R"({"nodes": [)" + nodes + R"(], "lines": [)" + lines + "]}";
-}
 
 Log Edits(const Log& log) {
   Log edits;
@@ -52,7 +49,7 @@ double PatchValue(RuntimeBridge& runtime, int index) {
 // Two linked thresholds, as on a two-section device: with Link on, moving either moves the
 // other; `change` nodes stop the echo between them. Panels ui 0 and 1 show them, and are the
 // knobs (ui 10 and 11 turn them).
-const std::string kLinkedTwins = Doc(
+const std::string kLinkedTwins = PatchDoc(
     R"({"id": "a", "cls": "param", "param": {"index": 0, "kind": "float", "min": 0.0, "duv": 10.0, "init": 2.0}},
        {"id": "b", "cls": "param", "param": {"index": 1, "kind": "float", "min": 0.0, "duv": 10.0, "init": 2.0}},
        {"id": "link", "cls": "param", "param": {"index": 2, "kind": "enum", "min": 0.0, "duv": 1.0, "init": 1.0}},
@@ -192,7 +189,7 @@ TEST(RuntimeIdlePass, ValuesReachThePatchExactly) {
 
 TEST(RuntimeIdlePass, MonitorRoutesFollowTheirIntervalsFromTheSendingPass) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(R"({"id": "fast", "cls": "snapshot"}, {"id": "slow", "cls": "snapshot"},
+  const std::string patch = PatchDoc(R"({"id": "fast", "cls": "snapshot"}, {"id": "slow", "cls": "snapshot"},
       {"id": "o1", "cls": "jsui", "ui": 1}, {"id": "o2", "cls": "jsui", "ui": 2})",
                                 R"(["fast", 0, "o1", 0], ["slow", 0, "o2", 0])");
   SetFakeClockMs(1000);
@@ -218,7 +215,7 @@ TEST(RuntimeIdlePass, MonitorRoutesFollowTheirIntervalsFromTheSendingPass) {
 
 TEST(RuntimeIdlePass, EveryPassRunsTheTimersAndRewritesTheDump) {
   static const char* const kNames[] = {"p_in", "p_out", nullptr};
-  const std::string patch = Doc(R"({"id": "lb", "cls": "loadbang"}, {"id": "d", "cls": "delay", "args": [0]},
+  const std::string patch = PatchDoc(R"({"id": "lb", "cls": "loadbang"}, {"id": "d", "cls": "delay", "args": [0]},
       {"id": "m", "cls": "message", "content": "p_out 0.1"}, {"id": "gen", "cls": "gen"})",
                                 R"(["lb", 0, "d", 0], ["d", 0, "m", 0], ["m", 0, "gen", 0])");
   auto played = PlayPatch(patch, {}, kNames);
@@ -247,7 +244,7 @@ TEST(RuntimeIdlePass, TheDumpFileComesFromTheEnvironmentOncePerProcess) {
   const std::string path = ::testing::TempDir() + "runtime_env_dump.txt";
   std::remove(path.c_str());
   ASSERT_EQ(SetEnvironment("QM_GENDUMP", path.c_str()), 0);
-  auto played = PlayPatch(Doc("", ""), {}, kNames);
+  auto played = PlayPatch(PatchDoc("", ""), {}, kNames);
   IdlePass pass(*played.runtime, {}, kNames);
   pass.Run();
   EXPECT_TRUE(std::ifstream(path).good());

@@ -99,6 +99,16 @@ struct PlayedPatch {
 PlayedPatch PlayPatch(std::string_view patchJson, std::vector<FakeParam> params,
                       const char* const* dspParamNames = nullptr);
 
+// A patch document: its `nodes` and `lines`, each a comma-separated list.
+inline std::string PatchDoc(const std::string& nodes, const std::string& lines) {
+  return R"({"nodes": [)" + nodes + R"(], "lines": [)" + lines + "]}";
+}
+// A panel node `id` for the control of `ui`: what reaches it is a call the fake host records as
+// "ui N function arguments", and the control's outlet feeds it.
+inline std::string PanelNode(const std::string& id, int ui) {
+  return R"({"id": ")" + id + R"(", "cls": "jsui", "ui": )" + std::to_string(ui) + "}";
+}
+
 // Boots the patch and checks that it loads whole (the document parses, every node has a
 // class of the runtime, every script box compiles) and that neither loading nor starting
 // raises an error anywhere. Returns the errors seen; empty means clean.

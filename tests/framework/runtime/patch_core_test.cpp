@@ -13,6 +13,8 @@ namespace qm {
 namespace {
 
 using testing::FakeParam;
+using testing::PanelNode;
+using testing::PatchDoc;
 using testing::PlayPatch;
 using testing::ScriptErrorLog;
 using testing::SetFakeClockMs;
@@ -31,14 +33,6 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string Doc(const std::string& nodes, const std::string& lines) {
-  return R"({"nodes": [)" + nodes + R"(], "lines": [)" + lines + "]}";
-}
-
-std::string Panel(const std::string& id, int ui) {
-  return R"({"id": ")" + id + R"(", "cls": "jsui", "ui": )" + std::to_string(ui) + "}";
-}
-
 Log PanelCalls(testing::FakeRuntimeHost& host) {
   Log calls;
   for (const std::string& line : host.TakeLog()) {
@@ -49,10 +43,10 @@ Log PanelCalls(testing::FakeRuntimeHost& host) {
 
 TEST(PatchDelivery, RightmostFirstDepthFirstAndTiesInDocumentOrder) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(
-      Panel("src", 9) + "," + R"({"id": "a", "cls": "pass"}, {"id": "b", "cls": "trigger", "args": ["b", "b"]},
+  const std::string patch = PatchDoc(
+      PanelNode("src", 9) + "," + R"({"id": "a", "cls": "pass"}, {"id": "b", "cls": "trigger", "args": ["b", "b"]},
          {"id": "tie1", "cls": "pass"}, {"id": "tie2", "cls": "pass"},)" +
-          Panel("oa", 0) + "," + Panel("ob0", 1) + "," + Panel("ob1", 2) + "," + Panel("t1", 3) + "," + Panel("t2", 4),
+          PanelNode("oa", 0) + "," + PanelNode("ob0", 1) + "," + PanelNode("ob1", 2) + "," + PanelNode("t1", 3) + "," + PanelNode("t2", 4),
       R"(["src", 0, "tie2", 0, 50], ["src", 0, "a", 0, 100], ["src", 0, "b", 0, 300], ["src", 0, "tie1", 0, 50],
          ["a", 0, "oa", 0], ["b", 0, "ob0", 0, 1], ["b", 1, "ob1", 0, 1], ["tie1", 0, "t1", 0], ["tie2", 0, "t2", 0])");
   auto played = PlayPatch(patch, {});
@@ -66,8 +60,8 @@ TEST(PatchDelivery, RightmostFirstDepthFirstAndTiesInDocumentOrder) {
 
 TEST(PatchDelivery, AFailingHandlerStopsOnlyItselfAndIsReported) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(Panel("src", 9) + "," + R"({"id": "bad", "cls": "expr", "text": "expr $i1 + nowhere"},
-      {"id": "good", "cls": "pass"},)" + Panel("out", 0),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + R"({"id": "bad", "cls": "expr", "text": "expr $i1 + nowhere"},
+      {"id": "good", "cls": "pass"},)" + PanelNode("out", 0),
                                 R"(["src", 0, "bad", 0, 300], ["src", 0, "good", 0, 100], ["good", 0, "out", 0])");
   auto played = PlayPatch(patch, {});
   played.runtime->JsuiOutlet(9, "[1]");
@@ -79,7 +73,7 @@ TEST(PatchDelivery, AFailingHandlerStopsOnlyItselfAndIsReported) {
 TEST(PatchDelivery, ForceTablesPinTheirWordsValue) {
   ScriptErrorLog errors;
   const std::string patch =
-      Doc(Panel("src", 9) + "," + R"({"id": "f", "cls": "pass", "force": {"tab": 1}},)" + Panel("out", 0),
+      PatchDoc(PanelNode("src", 9) + "," + R"({"id": "f", "cls": "pass", "force": {"tab": 1}},)" + PanelNode("out", 0),
           R"(["src", 0, "f", 0], ["f", 0, "out", 0])");
   auto played = PlayPatch(patch, {});
   for (const char* message : {R"([["tab", 0, 5]])", R"(["tab"])", R"([["lnk", 0]])"}) {
@@ -91,12 +85,12 @@ TEST(PatchDelivery, ForceTablesPinTheirWordsValue) {
 
 TEST(PatchEntryPoints, StartEmitsParametersInIndexOrderThenLoadBangsInDocumentOrder) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(
+  const std::string patch = PatchDoc(
       R"({"id": "lb", "cls": "loadbang"},
          {"id": "p1", "cls": "param", "param": {"index": 1, "kind": "enum", "min": 0, "duv": 5, "init": 2.6}},
          {"id": "dev", "cls": "thisdevice", "nout": 3},
          {"id": "p0", "cls": "param", "param": {"index": 0, "kind": "float", "min": 0, "duv": 1, "init": 0.25}},)" +
-          Panel("o", 0),
+          PanelNode("o", 0),
       R"(["lb", 0, "o", 0], ["p1", 0, "o", 0], ["dev", 0, "o", 0], ["p0", 0, "o", 0])");
   auto played = PlayPatch(patch, {{0, 1, 0.25}, {0, 5, 3, true}});
   EXPECT_EQ(played.host->TakeLog(),
@@ -106,8 +100,8 @@ TEST(PatchEntryPoints, StartEmitsParametersInIndexOrderThenLoadBangsInDocumentOr
 
 TEST(PatchEntryPoints, UnknownTargetsDoNothingAndHistoryReplaysLatestCalls) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(Panel("src", 9) + "," + R"({"id": "snap", "cls": "snapshot", "args": [30]},)" +
-                                    Panel("o", 0) + "," + Panel("quiet", 1),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + R"({"id": "snap", "cls": "snapshot", "args": [30]},)" +
+                                    PanelNode("o", 0) + "," + PanelNode("quiet", 1),
                                 R"(["src", 0, "o", 0], ["snap", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   ScriptHeap& heap = played.runtime->Heap();
@@ -141,9 +135,9 @@ TEST(PatchLoading, BadDocumentsLeaveTheRuntimeEmptyAndAreReported) {
 
 TEST(PatchLoading, AFailingConstructorStopsLoadingBeforeAnyCord) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(
+  const std::string patch = PatchDoc(
       R"({"id": "p", "cls": "param", "param": {"index": 0, "kind": "float", "min": 0, "duv": 1, "init": 0.5}},
-         {"id": "bad", "cls": "expr", "text": "expr ($i1"},)" + Panel("o", 0),
+         {"id": "bad", "cls": "expr", "text": "expr ($i1"},)" + PanelNode("o", 0),
       R"(["p", 0, "o", 0])");
   auto played = PlayPatch(patch, {{0, 1, 0.5}});
   EXPECT_EQ(played.host->TakeLog(), Log{});
@@ -154,8 +148,8 @@ TEST(PatchLoading, AFailingConstructorStopsLoadingBeforeAnyCord) {
 TEST(PatchTimers, DelayFiresAtTheFirstTickAtOrAfterItsTime) {
   ScriptErrorLog errors;
   SetFakeClockMs(1000);
-  const std::string patch = Doc(Panel("src", 9) + "," + Panel("ms", 8) + "," +
-                                    R"({"id": "d", "cls": "delay", "args": [250]},)" + Panel("o", 0),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + PanelNode("ms", 8) + "," +
+                                    R"({"id": "d", "cls": "delay", "args": [250]},)" + PanelNode("o", 0),
                                 R"(["src", 0, "d", 0], ["ms", 0, "d", 1], ["d", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   auto tickAt = [&](double now) {
@@ -202,8 +196,8 @@ TEST(PatchScriptBoxes, DispatchByNameWithInletMessagenameAndOutletForms) {
     function bang() { outlet(0); outlet(0, 5); outlet(0, jsarguments); outlet(0, [__STRIP]); }
     var notAFunction = 1;
   )";
-  const std::string patch = Doc(Panel("src", 9) + "," + Panel("src1", 8) + "," + ScriptBox("js", program) + "," +
-                                    Panel("o0", 0) + "," + Panel("o1", 1),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + PanelNode("src1", 8) + "," + ScriptBox("js", program) + "," +
+                                    PanelNode("o0", 0) + "," + PanelNode("o1", 1),
                                 R"(["src", 0, "js", 0], ["src1", 0, "js", 1], ["js", 0, "o0", 0], ["js", 1, "o1", 0])");
   auto played = PlayPatch(patch, {});
   played.runtime->JsuiOutlet(8, "[3]");
@@ -227,9 +221,9 @@ TEST(PatchScriptBoxes, StripCopiesKeepTheirOwnVariablesAndStrip) {
     function anything(v) { outlet(0, messagename, tab, stored, v); }
   )";
   const std::string patch =
-      Doc(Panel("src", 9) + "," + ScriptBox("a", program, R"(, "strip": 0, "pre": "tab = __STRIP;", "force": {"tab": 0})") +
+      PatchDoc(PanelNode("src", 9) + "," + ScriptBox("a", program, R"(, "strip": 0, "pre": "tab = __STRIP;", "force": {"tab": 0})") +
               "," + ScriptBox("b", program, R"(, "strip": 1, "pre": "tab = __STRIP;", "force": {"tab": 1})") + "," +
-              Panel("oa", 0) + "," + Panel("ob", 1),
+              PanelNode("oa", 0) + "," + PanelNode("ob", 1),
           R"(["src", 0, "a", 0, 2], ["src", 0, "b", 0, 1], ["a", 0, "oa", 0], ["b", 0, "ob", 0])");
   auto played = PlayPatch(patch, {});
   played.host->TakeLog();
@@ -245,8 +239,8 @@ TEST(PatchScriptBoxes, SeparateCopiesDoNotShareState) {
     var count = 0;
     function bang() { count++; outlet(0, count); }
   )";
-  const std::string patch = Doc(Panel("src", 9) + "," + Panel("src2", 8) + "," + ScriptBox("a", program) + "," +
-                                    ScriptBox("b", program) + "," + Panel("o", 0),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + PanelNode("src2", 8) + "," + ScriptBox("a", program) + "," +
+                                    ScriptBox("b", program) + "," + PanelNode("o", 0),
                                 R"(["src", 0, "a", 0], ["src2", 0, "b", 0], ["a", 0, "o", 0], ["b", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   played.runtime->JsuiOutlet(9, R"(["bang"])");
@@ -258,8 +252,8 @@ TEST(PatchScriptBoxes, SeparateCopiesDoNotShareState) {
 
 TEST(PatchScriptBoxes, BrokenProgramsAreInertAndReported) {
   ScriptErrorLog errors;
-  const std::string patch = Doc(Panel("src", 9) + "," + ScriptBox("a", "function bang() { outlet(0, 1); ") + "," +
-                                    ScriptBox("b", "throw new Error('top level');") + "," + Panel("o", 0),
+  const std::string patch = PatchDoc(PanelNode("src", 9) + "," + ScriptBox("a", "function bang() { outlet(0, 1); ") + "," +
+                                    ScriptBox("b", "throw new Error('top level');") + "," + PanelNode("o", 0),
                                 R"(["src", 0, "a", 0], ["src", 0, "b", 0], ["a", 0, "o", 0], ["b", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   played.runtime->JsuiOutlet(9, R"(["bang"])");
@@ -279,7 +273,7 @@ TEST(PatchScriptBoxes, TasksRunAtTheirTimesRepeatAndStop) {
     function fail() { failing.schedule(0); }
   )";
   const std::string patch =
-      Doc(Panel("src", 9) + "," + ScriptBox("a", program) + "," + Panel("o", 0), R"(["src", 0, "a", 0], ["a", 0, "o", 0])");
+      PatchDoc(PanelNode("src", 9) + "," + ScriptBox("a", program) + "," + PanelNode("o", 0), R"(["src", 0, "a", 0], ["a", 0, "o", 0])");
   auto played = PlayPatch(patch, {});
   auto tickAt = [&](double now) {
     SetFakeClockMs(now);

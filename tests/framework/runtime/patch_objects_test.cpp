@@ -28,16 +28,16 @@ std::string ProbePatch(const std::string& nodeKeys, int outlets) {
   std::string nodes = R"({"id": "x", )" + nodeKeys + "}";
   std::string lines;
   for (int k = 0; k < outlets; ++k) {
-    nodes += R"(, {"id": "o)" + std::to_string(k) + R"(", "cls": "jsui", "ui": )" + std::to_string(k) + "}";
+    nodes += ", " + testing::PanelNode("o" + std::to_string(k), k);
     lines += std::string(lines.empty() ? "" : ", ") + R"(["x", )" + std::to_string(k) + R"(, "o)" + std::to_string(k) +
              R"(", 0, 0])";
   }
   for (int k = 0; k < kMaxInlets; ++k) {
-    nodes += R"(, {"id": "i)" + std::to_string(k) + R"(", "cls": "jsui", "ui": )" + std::to_string(kInletUiBase + k) + "}";
+    nodes += ", " + testing::PanelNode("i" + std::to_string(k), kInletUiBase + k);
     lines += std::string(lines.empty() ? "" : ", ") + R"(["i)" + std::to_string(k) + R"(", 0, "x", )" +
              std::to_string(k) + ", 0]";
   }
-  return R"({"nodes": [)" + nodes + R"(], "lines": [)" + lines + "]}";
+  return testing::PatchDoc(nodes, lines);
 }
 
 // What reached the outlets, as "outlet function arguments" ("2 msg_float [2.7]").
