@@ -13,7 +13,6 @@ var SLNK = 1;
 var TOP = 4, PITCH = 29, HEIGHT = 26, WIDTH = 16;
 var AE = 2;
 
-function nearest(x) { return Math.floor(x + 0.5); }
 function truth(v) { return v ? 1 : 0; }
 function bits(a, b, c, d) { return [truth(a), truth(b), truth(c), truth(d)]; }
 function shownStrip() { return KIND === RATIO && !SLNK ? SIDE : 0; }

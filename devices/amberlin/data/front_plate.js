@@ -18,7 +18,6 @@ var SECTION_LEFT = 606, SECTION_RIGHT = 776;
 var BEZEL = {x: 616, y: 30, w: 150, h: 86};
 var WEAR = 0.6, TEXT_WEAR = 0.35;
 
-function nearest(x) { return Math.floor(x + 0.5); }
 function noise(i) {
   var s = Math.sin(127.1 * i + 311.7) * 43758.5453;
   return s - Math.floor(s);

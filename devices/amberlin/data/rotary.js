@@ -25,8 +25,6 @@ var ATTACK_TABLE = [3.56, 2.9, 2.4, 2.02, 1.71, 1.5, 1.23, 1.04, 0.85, 0.69, 0.5
 var RELEASE_TABLE = [-2.329, -2.328, -2.330, -2.117, -1.581, -0.982, -0.381, 0.205, 0.782, 1.345, 1.893, 2.421,
                      2.936, 3.435, 3.923, 4.400, 4.869, 5.328, 5.780, 6.225, 6.665, 6.838, 6.838, 6.837, 6.836];
 
-function nearest(x) { return Math.floor(x + 0.5); }
-function clamp01(v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 function truth(v) { return v ? 1 : 0; }
 function shownStrip() { return DUAL && !SLNK ? SIDE : 0; }
 function follow() { if (DUAL) POS = VS[shownStrip()]; }

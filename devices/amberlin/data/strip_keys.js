@@ -10,7 +10,6 @@ var MODEL = 1;
 var KEYS = [{name: 'L', x: 2, w: 18}, {name: 'LINK', x: 23, w: 28}, {name: 'R', x: 54, w: 18}];
 var KEY_Y = 2, KEY_H = 14, REACH = 1.5;
 
-function nearest(x) { return Math.floor(x + 0.5); }
 function slink(l) {
   SLNK = l ? 1 : 0;
   mgraphics.redraw();

@@ -20,8 +20,6 @@ var FULL = 1.4125;  // the position of +3
 var R = 76;         // scale radius; the pivot lies 26 below the box
 var MOVE = 0.0005;  // smaller changes are not worth a redraw
 
-function nearest(x) { return Math.floor(x + 0.5); }
-
 function pos(p) {
   POS = p;
   if (Math.abs(POS - SHOWN) > MOVE) {

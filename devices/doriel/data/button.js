@@ -10,8 +10,6 @@ var CAP_COLOURS = {white: [0.93, 0.93, 0.91], yellow: [0.96, 0.86, 0.16], grey: 
                    green: [0.10, 0.62, 0.28], red: [0.86, 0.10, 0.10]};
 var LEGEND_INK = [0.95, 0.95, 0.94];
 
-function nearest(x) { return Math.floor(x + 0.5); }
-
 var CAP = jsarguments.length > 1 ? String(jsarguments[1]) : 'grey';
 var N = jsarguments.length > 2 ? jsarguments[2] : 2;
 var NL = jsarguments.length > 3 ? jsarguments[3] : 0;

@@ -43,8 +43,6 @@ var BLUE = [0.24, 0.56, 0.95], WHITE = [0.95, 0.95, 0.94];
 var NAME_INK = [0.79, 0.64, 0.41];
 var PLATE_GREY = 0.112;
 
-function nearest(x) { return Math.floor(x + 0.5); }
-
 var seed = 12345;
 function rnd() {
   seed = (seed * 16807) % 2147483647;

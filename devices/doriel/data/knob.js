@@ -12,8 +12,6 @@
 var DOT = [0.22, 0.60, 0.98];
 var LABEL_INK = [1.0, 1.0, 0.99];
 
-function nearest(x) { return Math.floor(x + 0.5); }
-
 var STYLE = String(arg(1, 'grey'));
 var R = arg(2, 18);
 var KIND = String(arg(3, 'cont'));

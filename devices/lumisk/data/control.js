@@ -22,8 +22,6 @@ var _drag = new KnobDrag();
 var _plate = new ValuePlate(900);
 var DRAG_SPAN = 170, FINE_SPAN = 900;
 
-function clamp01(v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 function dbText(e) {
   var t = (Math.round(e * 10) / 10).toFixed(1);
   return (e > 0 ? "+" : "") + t + " dB";
