@@ -206,19 +206,6 @@ constexpr Mode kModes[] = {
     {"Lumisk", lumisk::kSideThreshold, lumisk::kSideThreshold, lumisk::kStereo, 1.0},
 };
 
-// Faults of a device that this suite found and that are not mended yet: the control does not
-// follow the host. The check of each is turned round until its device is mended; then the row
-// goes.
-struct OpenFault {
-  const char* device;
-  int param;
-};
-constexpr OpenFault kOpenFaults[] = {
-    // The stereo block keeps the shown slice in `_tab`, which the strip snippet its layout row
-    // gives it sets back to the strip's number after every call: its slice lamps never move.
-    {"Corvin", corvin::kSliceView},
-};
-
 class FamilyControls : public ::testing::TestWithParam<Panel> {
  protected:
   void SetUp() override {
@@ -463,14 +450,8 @@ TEST_P(FamilyControls, EveryParameterWithAControlFollowsTheHostAndIsChangedFromI
     const bool follows = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& k) {
       return k.follows && (!control || k.control == control);
     });
-    const bool openFault = std::any_of(std::begin(kOpenFaults), std::end(kOpenFaults), [&](const OpenFault& f) {
-      return std::string_view(f.device) == name && f.param == index;
-    });
-    if (openFault)
-      EXPECT_FALSE(follows) << name << ": parameter " << index << " follows the host now; its open fault can go";
-    else
-      EXPECT_TRUE(follows) << name << ": the control of parameter " << index << " does not follow the host (ui"
-                           << tried << ", + where the picture followed)";
+    EXPECT_TRUE(follows) << name << ": the control of parameter " << index << " does not follow the host (ui"
+                         << tried << ", + where the picture followed)";
     Restore(start);
   }
 }

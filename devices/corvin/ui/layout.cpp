@@ -58,6 +58,9 @@ LayoutRow Switch(IRECT r, const char* args, int ui, int strip) {
   row.spec.stripSnippet = kStripSnippet;
   return row;
 }
+// The stereo block serves both strips and keeps the slice it shows in `_tab`: the strip snippet
+// would set that back to 0 after every call, so the block takes none.
+LayoutRow Ear(IRECT r, int ui) { return Jsui(r, Script::kSwitch, kEar, ui); }
 // The second strip's controls, with its skip areas.
 LayoutRow Second(LayoutRow row) {
   row.spec.skipRects = kSecondStripSkips;
@@ -89,7 +92,7 @@ const std::vector<LayoutRow>& Rows() {
         Switch({885, 20, 909, 156}, kBat, 6, 0),               // image link
         Switch({1035, 20, 1059, 156}, kBat, 7, 0),             // British mode
         Switch({1330, 26, 1364, 76}, kRocker, 8, 0),           // power
-        Switch({1400, 33, 1450, 137}, kEar, 9, 0),             // stereo mode, slice view and link
+        Ear({1400, 33, 1450, 137}, 9),                         // stereo mode, slice view and link
         Jsui({1300, 88, 1344, 134}, Script::kKnob, kMixKnob, 10),
         Jsui({1333, 92, 1369, 132}, Script::kKnob, kHeadroomTrim, 11),
         Jsui({1361, 92, 1397, 132}, Script::kKnob, kSideTrim, 12),
