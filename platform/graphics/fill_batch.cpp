@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -135,8 +134,6 @@ FillBatch::~FillBatch() {
     params->renderStroke = mBackEnd.renderStroke;
     params->renderTriangles = mBackEnd.renderTriangles;
   }
-  if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
-  if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
   if (mProgram) glDeleteProgram(mProgram);
 }
 
@@ -163,9 +160,7 @@ bool FillBatch::Build() {
   if (!mProgram) return false;
   mViewLocation = glGetUniformLocation(mProgram, "viewSize");
   mClipLocation = glGetUniformLocation(mProgram, "clip");
-  glGenBuffers(1, &mVertexBuffer);
-  glGenBuffers(1, &mIndexBuffer);
-  return mVertexBuffer && mIndexBuffer;
+  return true;
 }
 
 FillBatch* FillBatch::Of(void* backEnd) {
@@ -220,10 +215,17 @@ bool FillBatch::Unseen(const NVGscissor& scissor, float fringe, const float* bou
 void FillBatch::Keep(const NVGpaint* paint, const NVGscissor* scissor, float fringe, const float* bounds,
                      const NVGpath& path) {
   if (Unseen(*scissor, fringe, bounds)) return;
-  Fill f{*paint, *scissor, fringe, {bounds[0], bounds[1], bounds[2], bounds[3]}, path, mPathVertices.size()};
-  mPathVertices.insert(mPathVertices.end(), path.fill, path.fill + path.nfill);
-  if (path.nstroke > 0) mPathVertices.insert(mPathVertices.end(), path.stroke, path.stroke + path.nstroke);
-  mFills.push_back(f);
+  mFills.push_back({*paint, *scissor, fringe, {bounds[0], bounds[1], bounds[2], bounds[3]}, path, mVertices.size()});
+  // Premultiplied, as the back end's shader takes its colours.
+  NVGcolor c = paint->innerColor;
+  c.r *= c.a;
+  c.g *= c.a;
+  c.b *= c.a;
+  const auto add = [&](const NVGvertex* v, int n) {
+    for (int i = 0; i < n; ++i) mVertices.push_back({v[i].x, v[i].y, v[i].u, v[i].v, c.r, c.g, c.b, c.a});
+  };
+  add(path.fill, path.nfill);
+  add(path.stroke, path.nstroke);
 }
 
 void FillBatch::Release() {
@@ -234,33 +236,33 @@ void FillBatch::Release() {
     mBackEndPending = false;
     DrawRun();
   } else {
+    std::vector<NVGvertex> own;
     for (Fill& f : mFills) {
+      const auto count = static_cast<size_t>(f.path.nfill + std::max(0, f.path.nstroke));
+      own.clear();
+      for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = mVertices[f.firstVertex + i];
+        own.push_back({v.x, v.y, v.u, v.v});
+      }
       NVGpath path = f.path;
-      path.fill = &mPathVertices[f.firstVertex];
-      path.stroke = path.nstroke > 0 ? &mPathVertices[f.firstVertex + static_cast<size_t>(path.nfill)] : nullptr;
+      path.fill = own.data();
+      path.stroke = path.nstroke > 0 ? own.data() + path.nfill : nullptr;
       NVGcompositeOperationState op{NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA};
       mBackEnd.renderFill(mBackEnd.userPtr, &f.paint, op, &f.scissor, f.fringe, f.bounds, &path, 1);
     }
     mBackEndPending = true;
   }
   mFills.clear();
-  mPathVertices.clear();
+  mVertices.clear();
 }
 
 void FillBatch::DrawRun() {
   // The back end draws a path's fill as a fan and its fringe as a strip; the same triangles,
   // with the same winding, go into one list.
-  mVertices.clear();
   mIndices.clear();
+  mIndices.reserve(3 * mVertices.size());
   for (const Fill& f : mFills) {
-    NVGcolor c = f.paint.innerColor;
-    c.r *= c.a;
-    c.g *= c.a;
-    c.b *= c.a;
-    const auto base = static_cast<unsigned>(mVertices.size());
-    const NVGvertex* v = &mPathVertices[f.firstVertex];
-    const auto total = static_cast<size_t>(f.path.nfill + std::max(0, f.path.nstroke));
-    for (size_t i = 0; i < total; ++i) mVertices.push_back({v[i].x, v[i].y, v[i].u, v[i].v, c.r, c.g, c.b, c.a});
+    const auto base = static_cast<unsigned>(f.firstVertex);
     // A triangle with two corners in one place covers no pixel; the fringes of small fills
     // have many.
     const auto triangle = [&](unsigned a, unsigned b, unsigned c) {
@@ -291,25 +293,20 @@ void FillBatch::DrawRun() {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mIndices.size() * sizeof(unsigned)), mIndices.data(),
-               GL_STREAM_DRAW);
-  const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  // Arrays in our memory, read during the call: a buffer object would be one more copy of what
+  // can be megabytes of vertices.
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glEnableVertexAttribArray(kPosition);
   glEnableVertexAttribArray(kTexCoord);
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
-  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, r)));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mIndices.size()), GL_UNSIGNED_INT, nullptr);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &mVertices[0].x);
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &mVertices[0].u);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), &mVertices[0].r);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mIndices.size()), GL_UNSIGNED_INT, mIndices.data());
   glDisableVertexAttribArray(kPosition);
   glDisableVertexAttribArray(kTexCoord);
   glDisableVertexAttribArray(kColor);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisable(GL_CULL_FACE);
   glUseProgram(0);
   ++mRunsDrawn;
@@ -326,7 +323,7 @@ void FillBatch::OnViewport(void* uptr, float width, float height, float ratio) {
 void FillBatch::OnCancel(void* uptr) {
   FillBatch* b = Of(uptr);
   b->mFills.clear();
-  b->mPathVertices.clear();
+  b->mVertices.clear();
   b->mBackEndPending = false;
   b->mBackEnd.renderCancel(uptr);
 }

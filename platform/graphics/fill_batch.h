@@ -38,7 +38,7 @@ class FillBatch {
     NVGscissor scissor;
     float fringe, bounds[4];
     NVGpath path;
-    size_t firstVertex;
+    size_t firstVertex;  // in mVertices
   };
   struct Vertex {
     float x, y, u, v, r, g, b, a;
@@ -67,13 +67,12 @@ class FillBatch {
 
   NVGcontext* mVG;
   NVGparams mBackEnd;  // the back end's own entries, called with its own user pointer
-  unsigned mProgram = 0, mVertexBuffer = 0, mIndexBuffer = 0;
+  unsigned mProgram = 0;
   int mViewLocation = -1, mClipLocation = -1;
   float mView[2] = {1.f, 1.f};
   bool mBackEndPending = false;  // the back end holds calls not yet drawn
   std::vector<Fill> mFills;
-  std::vector<NVGvertex> mPathVertices;
-  std::vector<Vertex> mVertices;
+  std::vector<Vertex> mVertices;  // of the fills kept, with their colours
   std::vector<unsigned> mIndices;
   size_t mRunsDrawn = 0, mFillsInRuns = 0;
 };
