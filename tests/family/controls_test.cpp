@@ -6,8 +6,6 @@
 // middle and edge and then clicks over them, until a gesture brackets an edit that moves it.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,12 +22,11 @@
 #include "platform/graphics/editor_view.h"
 #include "tests/family/family.h"
 #include "tests/family/panels.h"
+#include "tests/platform/graphics/real_pointer.h"
 #include "tests/platform/graphics/test_display.h"
 
 // Last: Xlib's macros would clash with the names of the headers above.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace qm::family {
 namespace {
@@ -288,13 +285,7 @@ class FamilyControls : public ::testing::TestWithParam<Panel> {
     if (dy != 0.f)
       for (int step = 1; step <= 8; ++step) moveTo(x, y + dy * static_cast<float>(step) / 8.f);
     args.push_back("mouseup"), args.push_back("1");
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(0, posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ));
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) view->Window()->Process(0.001);
+    test::RunXdotool(std::move(args), [&](double) { view->Window()->Process(0.001); });
     // xdotool syncs with the server before it ends: its events are on their way to the window.
     // A loaded machine may hand over the release late.
     const auto end = Clock::now() + std::chrono::milliseconds(500);
