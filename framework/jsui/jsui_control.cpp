@@ -116,7 +116,16 @@ void JsuiControl::ReplayHistory(const std::string& historyJson) {
   RunStripScript();
 }
 
-void JsuiControl::Tick() { mHeap->Call("__tick"); }
+void JsuiControl::Tick() {
+  // Most panels schedule nothing: a look at the prelude's task list costs far less than the call,
+  // and an idle editor makes one for every control on every idle pass.
+  duk_context* ctx = mHeap->Context();
+  if (!ctx) return;
+  duk_get_global_string(ctx, "__tasks");
+  const bool scheduled = !duk_is_array(ctx, -1) || duk_get_length(ctx, -1) > 0;
+  duk_pop(ctx);
+  if (scheduled) mHeap->Call("__tick");
+}
 
 void JsuiControl::SetStrip(int strip, const char* snippet) {
   char text[48];
