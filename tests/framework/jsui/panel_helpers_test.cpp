@@ -9,6 +9,7 @@ namespace qm::test {
 namespace {
 
 const std::string kKnob(embedded::panel_fixtures::knob_js);
+const std::string kScaleWords(embedded::panel_fixtures::scale_words_js);
 
 class PanelHelpers : public JsuiTest {
  protected:
@@ -105,6 +106,76 @@ TEST_F(PanelHelpers, TheTestPanelDraws) {
   const Rgba plate = w.Pixel(2 * 60, 2 * 130);
   EXPECT_NEAR(plate.r, 41, 12);
   if (const char* dir = std::getenv("QM_SCREENSHOT_DIR")) w.SavePng((std::string(dir) + "/test_panel.png").c_str());
+}
+
+// Expressions evaluated in a script built with the given argument list, and what they give.
+struct Reading {
+  const char* expr;
+  const char* expected;
+};
+
+class ScaleWords : public JsuiTest {
+ protected:
+  void ExpectReadings(const char* args, std::initializer_list<Reading> readings) {
+    JsuiControl c(IRECT(0, 0, 60, 60), kScaleWords.c_str(), args);
+    ASSERT_EQ(c.LastError(), "");
+    for (const Reading& r : readings) EXPECT_EQ(Eval(c, r.expr), r.expected) << args << ": " << r.expr;
+  }
+};
+
+TEST_F(ScaleWords, AContinuousScaleMapsThroughItsPoints) {
+  // Three points, unevenly spaced in value so a straight line from end to end would miss the middle.
+  ExpectReadings("[3, '_-inf', '0', '_10', 0, 0.25, 1, -135, 0, 135]",
+                 {{"scale.labels.join('|')", "-inf|0|10"},
+                  {"scale.angleAt(0.125)", "-67.5"},  // halfway between the first two points
+                  {"scale.angleAt(0.625)", "67.5"},
+                  {"scale.angleAt(0.25)", "0"},
+                  {"scale.angleAt(0)", "-135"},
+                  {"scale.angleAt(-3)", "-135"},
+                  {"scale.angleAt(7)", "135"},
+                  {"scale.valueAt(-67.5)", "0.125"},
+                  {"scale.valueAt(400)", "1"},
+                  {"JSON.stringify(scale.turn(200))", "{\"angle\":135,\"value\":1}"},
+                  {"JSON.stringify(scale.turn(-67.5))", "{\"angle\":-67.5,\"value\":0.125}"}});
+  // Values falling as the angle rises are read the same way.
+  ExpectReadings("[2, 'a', 'b', 1, 0, -135, 135]",
+                 {{"scale.angleAt(0.25)", "67.5"}, {"scale.angleAt(2)", "-135"}, {"scale.valueAt(0)", "0.5"}});
+  // No points: 0..1 over -135..135 degrees; a list cut short falls back to empty labels and zeros.
+  ExpectReadings("[]", {{"scale.n", "2"}, {"scale.angleAt(0.5)", "0"}, {"scale.valueAt(135)", "1"}});
+  ExpectReadings("[2, '_x']", {{"scale.labels.join('|')", "x|"}, {"scale.values.join('|')", "0|0"}});
+}
+
+TEST_F(ScaleWords, ASteppedScaleTurnsToTheNearestStep) {
+  ExpectReadings("[3, 'lo', 'mid', 'hi', -90, 0, 90]",
+                 {{"s = new KnobScale(1, true); s.values.join('|')", "0|1|2"},
+                  {"s.nearestStep(44)", "1"},
+                  {"s.nearestStep(45)", "1"},  // a tie goes to the first step
+                  {"s.nearestStep(46)", "2"},
+                  {"s.nearestStep(-500)", "0"},
+                  {"JSON.stringify(s.turn(30))", "{\"angle\":0,\"value\":1}"},
+                  {"JSON.stringify(s.turn(500))", "{\"angle\":90,\"value\":2}"},
+                  {"s.angleAt(1.5)", "45"}});
+}
+
+TEST_F(ScaleWords, ArgumentsWordsAndNumbers) {
+  ExpectReadings("['_10', 'a_b', 7]",
+                 {{"arg(0, 'none')", "jsui"},
+                  {"arg(3, 'none')", "7"},
+                  {"arg(4, 'none')", "none"},
+                  {"unmarked(arg(1))", "10"},
+                  {"unmarked(arg(2))", "a_b"},
+                  {"unmarked('__x')", "_x"},
+                  {"typeof unmarked(arg(3))", "string"},
+                  {"nearest(2.5)", "3"},
+                  {"nearest(-2.5)", "-2"},  // halves round up, also below zero
+                  {"nearest(2.4999)", "2"},
+                  {"nearest(-0.6)", "-1"},
+                  {"clamp01(-0.1)", "0"},
+                  {"clamp01(1.5)", "1"},
+                  {"clamp01(0.3)", "0.3"},
+                  {"clamp01(Infinity)", "1"},
+                  {"clamp01('2')", "1"},       // a number word compares as its number
+                  {"clamp01(NaN)", "NaN"}});  // not a number: passed on, not made 0
 }
 
 }  // namespace
