@@ -69,6 +69,8 @@ bool EditorWindow::AwaitsPrerender(const IGraphics& g, const JsuiControl& c) con
 
 void EditorWindow::PrerenderHiddenStrip(IGraphics& g) {
   if (mEditorHeight >= mGeometry.height) return;
+  // The first picture comes first: the folded strip waits for the frames after it.
+  if (g.FramesDrawn() == 0) return;
   int budget = kPrerenderBudget;
   for (const auto& list : mGroups.mJsuiByUi) {
     for (JsuiControl* c : list) {

@@ -171,8 +171,11 @@ TEST(EditorFold, TheHookPrerendersTwoStaleLayersOfTheFoldedStripPerFrame) {
     return counts;
   };
   window.WithContext([&] { g.DrawFrame(); });
-  EXPECT_EQ(painted(), "1100");
+  EXPECT_EQ(painted(), "0000") << "the first picture pre-renders nothing";
   e.window.RefreshView();  // folded: marks the hook
+  window.WithContext([&] { g.DrawFrame(); });
+  EXPECT_EQ(painted(), "1100");
+  e.window.RefreshView();
   window.WithContext([&] { g.DrawFrame(); });
   EXPECT_EQ(painted(), "1110");
   e.window.RefreshView();
