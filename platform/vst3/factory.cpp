@@ -15,6 +15,18 @@ void CopyText(char (&field)[N], const char* text) {
   std::snprintf(field, N, "%s", text ? text : "");
 }
 
+// The fields every form of the class description shares: one effect class, at index 0. False
+// when the host asks for another index or gives no record to fill.
+template <class Info>
+bool DescribeClass(int32 index, Info* info, const ClassRecord& record) {
+  if (index != 0 || !info) return false;
+  std::memset(info, 0, sizeof *info);
+  record.cid.CopyTo(info->cid);
+  info->cardinality = PClassInfo::kManyInstances;
+  CopyText(info->category, kAudioEffectCategory);
+  return true;
+}
+
 std::mutex gFactoryLock;
 PluginFactory* gFactory = nullptr;
 }  // namespace
@@ -53,21 +65,13 @@ tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) {
 }
 
 tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) {
-  if (index != 0 || !info) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  mRecord.cid.CopyTo(info->cid);
-  info->cardinality = PClassInfo::kManyInstances;
-  CopyText(info->category, kAudioEffectCategory);
+  if (!DescribeClass(index, info, mRecord)) return kInvalidArgument;
   CopyText(info->name, mRecord.name);
   return kResultOk;
 }
 
 tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
-  if (index != 0 || !info) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  mRecord.cid.CopyTo(info->cid);
-  info->cardinality = PClassInfo::kManyInstances;
-  CopyText(info->category, kAudioEffectCategory);
+  if (!DescribeClass(index, info, mRecord)) return kInvalidArgument;
   CopyText(info->name, mRecord.name);
   info->classFlags = kSimpleModeSupported;
   CopyText(info->subCategories, mRecord.subCategories);
@@ -77,11 +81,7 @@ tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
 }
 
 tresult PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
-  if (index != 0 || !info) return kInvalidArgument;
-  std::memset(info, 0, sizeof *info);
-  mRecord.cid.CopyTo(info->cid);
-  info->cardinality = PClassInfo::kManyInstances;
-  CopyText(info->category, kAudioEffectCategory);
+  if (!DescribeClass(index, info, mRecord)) return kInvalidArgument;
   CopyText16(mRecord.name, info->name, 64);
   info->classFlags = kSimpleModeSupported;
   CopyText(info->subCategories, mRecord.subCategories);
