@@ -1,10 +1,9 @@
 // A column of four square push buttons: the ratio buttons of a strip (several may be held in
 // together, and on the AE model all may be out) or the meter selector (one at a time). The
-// legends are engraved on the plate.
+// legends are engraved on the plate. Uses face_model.js.
 
 var KIND = jsarguments.length > 1 ? Math.floor(jsarguments[1]) : 0;  // 0 ratio, 1 meter
 var RATIO = 0;
-var MODEL = 1;
 var S = KIND === RATIO ? [0, 0, 0, 1] : [1, 0, 0, 0];
 var SR = [0, 0, 0, 1];
 var SIDE = 0;
@@ -43,10 +42,6 @@ function val(v) {
 }
 function msg_int(v) { val(v); }
 function msg_float(v) { val(v); }
-function model(m) {
-  MODEL = Math.min(2, Math.max(0, nearest(m)));
-  mgraphics.redraw();
-}
 function bang() { mgraphics.redraw(); }
 function onresize() { mgraphics.redraw(); }
 

@@ -3,9 +3,8 @@
 // every scale and engraving. Knobs, buttons, keys, lamps and the meter are controls laid over
 // it. Every random-looking detail comes from a fixed hash, so every redraw is the same.
 //
-// Uses: text.js.
+// Uses: text.js and face_model.js.
 
-var MODEL = 1;  // 0 REV A, 1 LN, 2 AE
 var LIT = 1;    // kept; nothing on the plate shows it
 var REV_A = 0, LN = 1, AE = 2;
 
@@ -23,10 +22,6 @@ function noise(i) {
   return s - Math.floor(s);
 }
 
-function model(m) {
-  MODEL = Math.min(2, Math.max(0, nearest(m)));
-  mgraphics.redraw();
-}
 function lit(v) {
   LIT = v ? 1 : 0;
   mgraphics.redraw();

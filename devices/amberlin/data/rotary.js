@@ -3,12 +3,11 @@
 // style, the default position and whether the control holds both strips' values. Positions run
 // from 0 to 1; the patch turns them into parameter values.
 //
-// Uses: dome.js, shadow.js, drag.js, plate.js.
+// Uses: dome.js, shadow.js, drag.js, plate.js and face_model.js.
 
 var STYLE = jsarguments.length > 1 ? Math.floor(jsarguments[1]) : 1;
 var DEFV = jsarguments.length > 2 ? jsarguments[2] : 0.5;
 var DUAL = jsarguments.length > 3 && jsarguments[3] === 1 ? 1 : 0;
-var MODEL = 1;
 var VS = [DEFV, DEFV];
 var POS = DEFV;
 var SIDE = 0;
@@ -53,10 +52,6 @@ function slink(l) {
 }
 function msg_int(v) { val(v); }
 function msg_float(v) { val(v); }
-function model(m) {
-  MODEL = Math.min(2, Math.max(0, nearest(m)));
-  mgraphics.redraw();
-}
 function active(a) {
   ACT = truth(a);
   mgraphics.redraw();

@@ -1,10 +1,9 @@
 // Three flat keys under the model switch: L and R choose the strip whose settings the panel
-// shows while the strips are unlinked; LINK joins and parts the strips.
+// shows while the strips are unlinked; LINK joins and parts the strips. Uses face_model.js.
 
 var SIDE = 0;
 var SLNK = 1;
 var MS = 0;
-var MODEL = 1;
 
 // Left edge and width of each key; all share the same row.
 var KEYS = [{name: 'L', x: 2, w: 18}, {name: 'LINK', x: 23, w: 28}, {name: 'R', x: 54, w: 18}];
@@ -16,10 +15,6 @@ function slink(l) {
 }
 function ms(m) {
   MS = nearest(m) === 1 ? 1 : 0;
-  mgraphics.redraw();
-}
-function model(m) {
-  MODEL = Math.min(2, Math.max(0, nearest(m)));
   mgraphics.redraw();
 }
 function bang() { mgraphics.redraw(); }

@@ -2,12 +2,11 @@
 // its own) and the patch hands over its position every 30 ms; this script only draws it.
 // Positions are linear: 1 is the 0 VU mark, a figure of d dB sits at 10^(d / 20).
 //
-// Uses: dome.js.
+// Uses: dome.js and face_model.js.
 
 var POS = 0, SHOWN = 0;
 var POS2 = 0, SHOWN2 = 0;
 var LIT = 1;
-var MODEL = 1;
 var DUAL = 0;
 var MS = 0;
 // The needles the face may show: 2 lets a second needle come up when the strips read apart;
@@ -46,10 +45,6 @@ function mode(ms, link, slnk) {
 }
 function lit(v) {
   LIT = v ? 1 : 0;
-  mgraphics.redraw();
-}
-function model(m) {
-  MODEL = Math.min(2, Math.max(0, nearest(m)));
   mgraphics.redraw();
 }
 function bang() { mgraphics.redraw(); }
