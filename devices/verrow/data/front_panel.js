@@ -2,16 +2,13 @@
 // engraved dividers, bracketed group titles, corner screws and the nameplate lettering. The
 // argument "me" selects the mid-range plate, anything else the programme plate. Everything here
 // stands still; the knobs and lamps are controls of their own laid over it.
-// Uses dome.js, grain.js, screw.js and text.js.
+// Uses dome.js, grain.js, screw.js, text.js and light.js.
 autowatch = 1;
 inlets = 1;
 outlets = 0;
 mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
-
-LX = -0.53;
-LY = -0.85;
 var BLUE = [0.105, 0.200, 0.440];
 var WHITE = [0.97, 0.97, 0.98];
 var SCREW_RADIUS = 4.2;

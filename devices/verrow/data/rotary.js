@@ -3,16 +3,13 @@
 // labels, for a continuous knob their values, and their angles. The scale is also the mapping
 // between angle and value, so the pointer always stands exactly on a printed figure. A turn sends
 // the value (continuous) or the position (step); "val" shows what the patch sends back.
-// Uses args.js, dome.js, drag.js, plate.js and scale.js.
+// Uses args.js, dome.js, drag.js, plate.js, scale.js and light.js.
 autowatch = 1;
 inlets = 1;
 outlets = 1;
 mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
-
-LX = -0.53;
-LY = -0.85;
 
 var style = jsarguments[1], R = jsarguments[2], stepped = jsarguments[3] === 'step';
 var def = jsarguments[4], unit = unmarked(jsarguments[5]);

@@ -1,14 +1,12 @@
 // An on/off control drawn as a red jewel pilot lamp in a knurled chrome bezel: the lamp glows
-// while its parameter is on, and a click anywhere on it flips the parameter. Uses dome.js.
+// while its parameter is on, and a click anywhere on it flips the parameter. Uses dome.js and
+// light.js.
 autowatch = 1;
 inlets = 1;
 outlets = 1;
 mgraphics.init();
 mgraphics.relative_coords = 0;
 mgraphics.autofill = 0;
-
-LX = -0.53;
-LY = -0.85;
 
 // On from 0.5 upward, as the engine and the host's text read the parameter.
 var v = 1;
