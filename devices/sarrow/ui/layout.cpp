@@ -1,7 +1,8 @@
 #include "devices/sarrow/ui/layout.h"
 
+#include <vector>
+
 #include "embedded/sarrow_panel.h"
-#include "framework/controls/panel_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::sarrow {
@@ -23,28 +24,6 @@ constexpr const char* kHighPassSwitch =
     R"(["blue", 50.97, "step", 5, 0, 90, 120, 150, 180, 210, "_OFF", "_50 Hz", "_80 Hz", "_160 Hz", "_300 Hz"])";
 constexpr const char* kOutputLevel = R"(["small", 12.5, "cont", -40, 0, 0, -135.0, 135.0, "_out"])";
 
-struct ControlRow {
-  int ui;
-  IRECT bounds;
-  Script script;
-  const char* args;
-};
-
-// In attach order (later rows draw on top). Each knob's box is centred on the dot scale the
-// plate prints for it; the two upper buttons sit in the plate's button recess.
-constexpr ControlRow kControls[] = {
-    {0, {0, 0, 893.6f, 169}, kFrontPanel, "[]"},
-    {1, {60.32f, 21.16f, 184.32f, 145.16f}, kRotary, kGainSwitch},          // Gain
-    {2, {202.04f, 31.43f, 306.04f, 135.43f}, kRotary, kHighBand},           // HF Gain
-    {3, {333.29f, 30.43f, 439.29f, 136.43f}, kRotary, kMidBand},            // Mid Freq, Mid Gain
-    {4, {464.46f, 30.43f, 570.46f, 136.43f}, kRotary, kLowBand},            // LF Freq, LF Gain
-    {5, {594.39f, 25.43f, 710.39f, 141.43f}, kRotary, kHighPassSwitch},     // High Pass
-    {6, {729.65f, 28.7f, 762.38f, 85.84f}, kButton, R"(["phase", 0])"},     // Phase
-    {7, {729.65f, 87.18f, 762.38f, 144.05f}, kButton, R"(["EQ", 1])"},      // EQ
-    {8, {847.6f, 49, 881.6f, 83}, kRotary, kOutputLevel},                   // Output
-    {9, {847.6f, 128, 881.6f, 144}, kButton, R"(["NOISE", 1])"},            // Noise
-};
-
 const char* ScriptText(Script s) {
   switch (s) {
     case kFrontPanel: return embedded::sarrow_panel::front_panel_js.data();
@@ -53,18 +32,43 @@ const char* ScriptText(Script s) {
   }
 }
 
+LayoutRow Jsui(IRECT r, Script s, const char* args, int ui) {
+  return LayoutRow::Script({.bounds = r, .script = ScriptText(s), .args = args, .ui = ui});
+}
+// The front panel only draws: the mouse goes to the controls laid over it.
+LayoutRow Plate(IRECT r, int ui) {
+  LayoutRow row = Jsui(r, kFrontPanel, "[]", ui);
+  row.spec.ignoreMouse = true;
+  return row;
+}
+LayoutRow Knob(IRECT r, const char* args, int ui) { return Jsui(r, kRotary, args, ui); }
+LayoutRow Button(IRECT r, const char* args, int ui) { return Jsui(r, kButton, args, ui); }
+
+constexpr BoxStyle kPlateBox{.fill = {0.15f, 0.16f, 0.17f, 1}, .pixelSnap = false};
+
+// In creation order (later rows draw on top): the plate under the front panel's drawing, then
+// the controls. Each knob's box is centred on the dot scale the plate prints for it; the two
+// upper buttons sit in the plate's button recess.
+const std::vector<LayoutRow>& Rows() {
+  static const std::vector<LayoutRow> rows = {
+      LayoutRow::Box({0, 0, 893.6f, 169}, kPlateBox),
+      Plate({0, 0, 893.6f, 169}, 0),
+      Knob({60.32f, 21.16f, 184.32f, 145.16f}, kGainSwitch, 1),         // Gain
+      Knob({202.04f, 31.43f, 306.04f, 135.43f}, kHighBand, 2),          // HF Gain
+      Knob({333.29f, 30.43f, 439.29f, 136.43f}, kMidBand, 3),           // Mid Freq, Mid Gain
+      Knob({464.46f, 30.43f, 570.46f, 136.43f}, kLowBand, 4),           // LF Freq, LF Gain
+      Knob({594.39f, 25.43f, 710.39f, 141.43f}, kHighPassSwitch, 5),    // High Pass
+      Button({729.65f, 28.7f, 762.38f, 85.84f}, R"(["phase", 0])", 6),  // Phase
+      Button({729.65f, 87.18f, 762.38f, 144.05f}, R"(["EQ", 1])", 7),   // EQ
+      Knob({847.6f, 49, 881.6f, 83}, kOutputLevel, 8),                  // Output
+      Button({847.6f, 128, 881.6f, 144}, R"(["NOISE", 1])", 9),         // Noise
+      LayoutRow::MakerName({700, 153, 830, 164}),
+  };
+  return rows;
+}
+
 }  // namespace
 
-void Layout(PanelEditor& editor, IGraphics& g) {
-  if (!editor.BeginLayout(g)) return;
-  g.AttachControl(new PanelBox({0, 0, 894, 169}, {0, 0, 0, 1}, 0, 0, {}, false));                          // background
-  g.AttachControl(new PanelBox({0, 0, 893.6f, 169}, {0.15f, 0.16f, 0.17f, 1}, 0, 0, {0, 0, 0, 1}, false));  // plate
-  for (const ControlRow& row : kControls) {
-    editor.AddJsui(g, {.bounds = row.bounds, .script = ScriptText(row.script), .args = row.args, .ui = row.ui,
-                       .ignoreMouse = row.script == kFrontPanel});
-  }
-  editor.AddMakerName(g, {700, 153, 830, 164});
-  editor.EndLayout(g);
-}
+void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, Rows()); }
 
 }  // namespace qm::sarrow

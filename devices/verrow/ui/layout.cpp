@@ -1,7 +1,8 @@
 #include "devices/verrow/ui/layout.h"
 
+#include <vector>
+
 #include "embedded/verrow_panel.h"
-#include "framework/controls/panel_box.h"
 #include "framework/host/editor_panel.h"
 
 namespace qm::verrow {
@@ -34,41 +35,6 @@ constexpr const char* kHighSelect =
     R"(["chicken", 35, "step", 4, "_kHz", 7, "_3", "_4", "_5", "_8", "_10", "_12", "_16", -96, -64, -32, 0, 32, 64, 96])";
 constexpr const char* kLowSelect = R"(["chicken", 35, "step", 3, "_Hz", 4, "_20", "_30", "_60", "_100", -78, -34, 10, 54])";
 
-struct ControlRow {
-  int ui;
-  IRECT bounds;
-  Script script;
-  const char* args;
-};
-
-// In attach order (later rows draw on top). The top row of knobs belongs to the programme
-// section, the bottom row to the mid-range section; each knob's box is centred on the column the
-// plate prints its legend over.
-constexpr ControlRow kControls[] = {
-    {0, {0, 169, 1440, 338}, kPlate, kMidRangePlate},
-    {1, {0, 0, 1440, 169}, kPlate, kProgrammePlate},
-    {2, {90, 131, 118, 159}, kLamp, kLampArgs},           // PE In
-    {3, {1240, 226, 1296, 282}, kLamp, kLampArgs},        // ME In
-    {4, {1313, 196, 1423, 312}, kKnob, kMidRangeGain},    // ME Output Gain
-    {5, {1023, 196, 1133, 312}, kKnob, kMidRangeAmount},  // ME High Peak
-    {6, {905, 196, 1015, 312}, kKnob, kMidRangeHigh},     // ME High Freq
-    {7, {723, 196, 833, 312}, kKnob, kMidRangeAmount},    // ME Mid Dip
-    {8, {605, 196, 715, 312}, kKnob, kMidRangeMid},       // ME Mid Freq
-    {9, {423, 196, 533, 312}, kKnob, kMidRangeAmount},    // ME Low Peak
-    {10, {305, 196, 415, 312}, kKnob, kMidRangeLow},      // ME Low Freq
-    {11, {1240, 57, 1296, 113}, kLamp, kLampArgs},        // Valve Stage
-    {12, {1313, 27, 1423, 143}, kKnob, kProgrammeGain},   // Output Gain
-    {13, {1113, 27, 1223, 143}, kKnob, kProgrammeAmount}, // HF Atten
-    {14, {1001, 27, 1111, 143}, kKnob, kAttenSelect},     // HF Atten Frequency
-    {15, {873, 27, 983, 143}, kKnob, kProgrammeAmount},   // HF Boost
-    {16, {761, 27, 871, 143}, kKnob, kProgrammeAmount},   // HF Bandwidth
-    {17, {649, 27, 759, 143}, kKnob, kHighSelect},        // HF Frequency
-    {18, {521, 27, 631, 143}, kKnob, kProgrammeAmount},   // LF Atten
-    {19, {409, 27, 519, 143}, kKnob, kProgrammeAmount},   // LF Boost
-    {20, {297, 27, 407, 143}, kKnob, kLowSelect},         // LF Frequency
-    {21, {171, 27, 281, 143}, kKnob, kProgrammeGain},     // Input Gain
-};
-
 const char* ScriptText(Script s) {
   switch (s) {
     case kPlate: return embedded::verrow_panel::front_panel_js.data();
@@ -77,18 +43,52 @@ const char* ScriptText(Script s) {
   }
 }
 
+LayoutRow Jsui(IRECT r, Script s, const char* args, int ui) {
+  return LayoutRow::Script({.bounds = r, .script = ScriptText(s), .args = args, .ui = ui});
+}
+// The painted plates only draw: the mouse goes to the controls laid over them.
+LayoutRow Plate(IRECT r, const char* args, int ui) {
+  LayoutRow row = Jsui(r, kPlate, args, ui);
+  row.spec.ignoreMouse = true;
+  return row;
+}
+LayoutRow Knob(IRECT r, const char* args, int ui) { return Jsui(r, kKnob, args, ui); }
+LayoutRow Lamp(IRECT r, int ui) { return Jsui(r, kLamp, kLampArgs, ui); }
+
+// In creation order (later rows draw on top). The top row of knobs belongs to the programme
+// section, the bottom row to the mid-range section; each knob's box is centred on the column the
+// plate prints its legend over. The maker's name sits under the nameplate lettering.
+const std::vector<LayoutRow>& Rows() {
+  static const std::vector<LayoutRow> rows = {
+      Plate({0, 169, 1440, 338}, kMidRangePlate, 0),
+      Plate({0, 0, 1440, 169}, kProgrammePlate, 1),
+      Lamp({90, 131, 118, 159}, 2),                       // PE In
+      Lamp({1240, 226, 1296, 282}, 3),                    // ME In
+      Knob({1313, 196, 1423, 312}, kMidRangeGain, 4),     // ME Output Gain
+      Knob({1023, 196, 1133, 312}, kMidRangeAmount, 5),   // ME High Peak
+      Knob({905, 196, 1015, 312}, kMidRangeHigh, 6),      // ME High Freq
+      Knob({723, 196, 833, 312}, kMidRangeAmount, 7),     // ME Mid Dip
+      Knob({605, 196, 715, 312}, kMidRangeMid, 8),        // ME Mid Freq
+      Knob({423, 196, 533, 312}, kMidRangeAmount, 9),     // ME Low Peak
+      Knob({305, 196, 415, 312}, kMidRangeLow, 10),       // ME Low Freq
+      Lamp({1240, 57, 1296, 113}, 11),                    // Valve Stage
+      Knob({1313, 27, 1423, 143}, kProgrammeGain, 12),    // Output Gain
+      Knob({1113, 27, 1223, 143}, kProgrammeAmount, 13),  // HF Atten
+      Knob({1001, 27, 1111, 143}, kAttenSelect, 14),      // HF Atten Frequency
+      Knob({873, 27, 983, 143}, kProgrammeAmount, 15),    // HF Boost
+      Knob({761, 27, 871, 143}, kProgrammeAmount, 16),    // HF Bandwidth
+      Knob({649, 27, 759, 143}, kHighSelect, 17),         // HF Frequency
+      Knob({521, 27, 631, 143}, kProgrammeAmount, 18),    // LF Atten
+      Knob({409, 27, 519, 143}, kProgrammeAmount, 19),    // LF Boost
+      Knob({297, 27, 407, 143}, kLowSelect, 20),          // LF Frequency
+      Knob({171, 27, 281, 143}, kProgrammeGain, 21),      // Input Gain
+      LayoutRow::MakerName({39, 118, 169, 129}),
+  };
+  return rows;
+}
+
 }  // namespace
 
-void Layout(PanelEditor& editor, IGraphics& g) {
-  if (!editor.BeginLayout(g)) return;
-  g.AttachControl(new PanelBox({0, 0, 1440, 338}, {0, 0, 0, 1}, 0, 0, {}, true));
-  for (const ControlRow& row : kControls) {
-    editor.AddJsui(g, {.bounds = row.bounds, .script = ScriptText(row.script), .args = row.args, .ui = row.ui,
-                       .ignoreMouse = row.script == kPlate});
-  }
-  // The maker's name, under the nameplate lettering.
-  editor.AddMakerName(g, {39, 118, 169, 129});
-  editor.EndLayout(g);
-}
+void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, Rows()); }
 
 }  // namespace qm::verrow
