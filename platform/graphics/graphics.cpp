@@ -241,7 +241,11 @@ void IGraphics::ApplyFrameBase() {
 }
 
 void IGraphics::DrawRegion(const IRECT& region) {
-  mCurrentRegion = SnapOut(region, GetTotalScale());
+  // Out to whole device pixels, but not past the frame buffer's last one: at a fractional scale
+  // a folded strip's edge would otherwise bring the hidden strip's controls into the region.
+  const float s = GetTotalScale();
+  mCurrentRegion = SnapOut(region, s).Intersect(IRECT(0.f, 0.f, float(mFrameW) / s, float(mFrameH) / s));
+  if (mCurrentRegion.Empty()) return;
   for (const auto& c : mControls)
     if (!c->IsHidden() && c->GetRECT().Intersects(mCurrentRegion)) c->PrepareLayers(*this);
   BeginFramePass();

@@ -125,6 +125,20 @@ TEST_F(GraphicsTest, RedrawsOnlyWhereSomethingIsDirty) {
   EXPECT_EQ(right->draws, 1);
 }
 
+// At 1.25, 169 units are 211.25 device pixels: the frame has 211 rows, and a control that starts
+// at 169, as a folded strip's neighbour does, has no pixel in it to draw.
+TEST_F(GraphicsTest, AControlPastTheFramesLastPixelIsNotDrawn) {
+  TestWindow w(100, 169, 1.25f);
+  ASSERT_TRUE(w.Open());
+  auto* inside = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({0, 100, 100, 169}, kRed)));
+  auto* below = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({0, 169, 100, 338}, kGreen)));
+  w.Render();
+  ASSERT_EQ(w.FrameHeight(), 211);
+  EXPECT_EQ(inside->draws, 1);
+  EXPECT_EQ(below->draws, 0);
+  ExpectPixel(w, 50, 210, {255, 0, 0, 255});
+}
+
 TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {
   TestWindow w(100, 100, 1.25f);
   ASSERT_TRUE(w.Open());
