@@ -178,18 +178,25 @@ double AudioCost(const testhost::Module& module, const std::string& device, Scen
 void CALLBACK EmptyTimer(HWND, UINT, UINT_PTR, DWORD) {}
 #endif
 
-// Idle passes of an instance with nothing changed, mean milliseconds per pass. Linux hosts fire
-// the run loop's timers; on Windows the module's thread timer arrives through the message loop,
-// whose own cost (the dispatch of an empty timer of ours) is not the pass's.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// Idle passes of an instance with nothing changed, the median milliseconds of a pass, so that a
+// pass the system interrupted does not count. Linux hosts fire the run loop's timers; on Windows
+// the module's thread timer arrives through the message loop, whose own cost (the dispatch of an
+// empty timer of ours) is not the pass's.
 double IdlePass(testhost::Instance& instance, int passes) {
-  double total = 0.0;
-  int timed = 0;
+  std::vector<double> pass;
 #ifdef _WIN32
   const UINT_PTR empty = SetTimer(nullptr, 0, 20, EmptyTimer);
-  double emptyTotal = 0.0;
-  int emptyTimed = 0;
+  std::vector<double> emptyPass;
   const auto end = Clock::now() + std::chrono::seconds(10);
-  while ((timed < passes || emptyTimed < passes) && Clock::now() < end) {
+  while ((static_cast<int>(pass.size()) < passes || static_cast<int>(emptyPass.size()) < passes) &&
+         Clock::now() < end) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       Sleep(1);
@@ -200,20 +207,20 @@ double IdlePass(testhost::Instance& instance, int passes) {
     DispatchMessageA(&message);
     const double seconds = Seconds(Clock::now() - start);
     if (message.message != WM_TIMER) continue;
-    if (message.wParam == empty) emptyTotal += seconds, ++emptyTimed;
-    else total += seconds, ++timed;
+    (message.wParam == empty ? emptyPass : pass).push_back(seconds);
   }
   KillTimer(nullptr, empty);
-  if (emptyTimed) total -= timed * emptyTotal / emptyTimed;
+  const double dispatch = Median(emptyPass);
 #else
-  for (; timed < passes; ++timed) {
+  for (int i = 0; i < passes; ++i) {
     const auto start = Clock::now();
     instance.Context().FireTimers();
-    total += Seconds(Clock::now() - start);
+    pass.push_back(Seconds(Clock::now() - start));
   }
+  const double dispatch = 0.0;
 #endif
   (void)instance;
-  return timed ? std::max(0.0, total) * 1e3 / timed : kNotMeasured;
+  return pass.empty() ? kNotMeasured : std::max(0.0, Median(pass) - dispatch) * 1e3;
 }
 
 // Lets the start-up timers of an instance fire, about `seconds` of a host's 20 ms idle ticks.
