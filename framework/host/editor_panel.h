@@ -48,7 +48,7 @@ struct BoxStyle {
 };
 
 // One control of a layout table. A script row carries its whole JsuiSpec and a box row its style;
-// the other kinds use only the spec's bounds, and a badge the spec's strip.
+// the other kinds use only its bounds, and a badge its strip as well.
 struct LayoutRow {
   enum class Kind { kBox, kScript, kMakerName, kBadge, kFold, kHook };
   Kind kind = Kind::kScript;
