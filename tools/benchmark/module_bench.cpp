@@ -186,9 +186,10 @@ double Median(std::vector<double> values) {
 }
 
 // Idle passes of an instance with nothing changed, the median milliseconds of a pass, so that a
-// pass the system interrupted does not count. Linux hosts fire the run loop's timers; on Windows
-// the module's thread timer arrives through the message loop, whose own cost (the dispatch of an
-// empty timer of ours) is not the pass's.
+// pass the system interrupted does not count. The passes come at a host's 20 ms rhythm, so that
+// the meters' snapshots fall due as they do in a workstation. Linux hosts fire the run loop's
+// timers; on Windows the module's thread timer arrives through the message loop, whose own cost
+// (the dispatch of an empty timer of ours) is not the pass's.
 double IdlePass(testhost::Instance& instance, int passes) {
   std::vector<double> pass;
 #ifdef _WIN32
@@ -213,6 +214,7 @@ double IdlePass(testhost::Instance& instance, int passes) {
   const double dispatch = Median(emptyPass);
 #else
   for (int i = 0; i < passes; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
     instance.Context().FireTimers();
     pass.push_back(Seconds(Clock::now() - start));
