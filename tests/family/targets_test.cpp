@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/vst3/text16.h"
 #include "tools/benchmark/device_settings.h"
 
 namespace qm::family {
@@ -28,12 +29,6 @@ constexpr size_t kEveryFrames = 240;
 constexpr double kRoundingDb = -120.0;
 
 using Recording = std::map<std::string, std::vector<std::pair<double, double>>>;
-
-std::string Text8(const char16_t* text) {
-  std::string s;
-  for (; *text; ++text) s += static_cast<char>(*text);
-  return s;
-}
 
 void SetPlain(testhost::Instance& instance, const std::string& title, double plain) {
   for (int i = 0; i < instance.ParamCount(); ++i) {
