@@ -26,6 +26,8 @@ class DeviceEditor {
     (void)ui, (void)function, (void)argsJson;
   }
   virtual void ShowUiGroup(std::string_view name, bool visible) { (void)name, (void)visible; }
+  // True while panel controls are there to be called.
+  virtual bool HasPanelControls() const { return false; }
   virtual bool ParamBatchActive() const { return false; }
   virtual bool TouchBatchParam(int index) { return (void)index, false; }
 };

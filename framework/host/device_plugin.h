@@ -72,6 +72,7 @@ class DevicePlugin : public IPlugVST3, public RuntimeHost {
   bool TouchBatchParam(int index) override { return mEditor && mEditor->TouchBatchParam(index); }
   void SetPendingDspValue(int slot, double value) override;
   void CallPanelFunction(int ui, std::string_view function, std::string_view argsJson) override;
+  bool PanelOpen() const override { return mEditor && mEditor->HasPanelControls(); }
   void ShowUiGroup(std::string_view name, bool visible) override;
   std::uint64_t RestoreCount() const override { return mRestoreCount.load(std::memory_order_acquire); }
   double MonitorValue(int output) const override;

@@ -101,6 +101,7 @@ class PanelEditor final : public DeviceEditor, public EditorViewDelegate, public
     mGroups.CallFunction(ui, function, argsJson);
   }
   void ShowUiGroup(std::string_view name, bool visible) override { mGroups.ShowUiGroup(name, visible); }
+  bool HasPanelControls() const override { return mGroups.HasControls(); }
   bool ParamBatchActive() const override { return mBatch.Active(); }
   bool TouchBatchParam(int index) override { return mBatch.Touch(index); }
 

@@ -37,6 +37,8 @@ duk_ret_t GenSetNative(duk_context* ctx) {
 
 // __jsuiCall(ui, function, arguments)
 duk_ret_t JsuiCallNative(duk_context* ctx) {
+  RuntimeBridge& bridge = Bridge(ctx);
+  if (!bridge.Host().PanelOpen()) return 0;
   const int ui = duk_to_int(ctx, 0);
   const std::string function(ToStringView(ctx, 1));
   // A value that cannot be encoded (a cycle) sends no arguments rather than raising.
@@ -51,7 +53,7 @@ duk_ret_t JsuiCallNative(duk_context* ctx) {
                        duk_is_string(ctx, -1);
   const std::string json = encoded ? std::string(ToStringView(ctx, -1)) : std::string("[]");
   duk_pop(ctx);
-  Bridge(ctx).Host().CallPanelFunction(ui, function, json);
+  bridge.Host().CallPanelFunction(ui, function, json);
   return 0;
 }
 

@@ -33,6 +33,8 @@ class RuntimeHost {
 
   // Calls a function of every panel control of a ui index (none while the editor is closed).
   virtual void CallPanelFunction(int ui, std::string_view function, std::string_view argsJson) = 0;
+  // False while no panel is open, so that calls to it need not be prepared.
+  virtual bool PanelOpen() const { return true; }
   // Shows or hides the controls of every UI group of that (non-empty) name.
   virtual void ShowUiGroup(std::string_view name, bool visible) = 0;
 

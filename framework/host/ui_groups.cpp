@@ -60,6 +60,12 @@ void UiGroups::OnUIClose() {
   mStripBadges.clear();
 }
 
+bool UiGroups::HasControls() const {
+  for (const auto& list : mJsuiByUi)
+    if (!list.empty()) return true;
+  return false;
+}
+
 void UiGroups::CallFunction(int ui, std::string_view function, std::string_view argsJson) {
   if (ui < 0 || static_cast<size_t>(ui) >= mJsuiByUi.size()) return;
   const std::string name(function), args(argsJson);

@@ -43,6 +43,8 @@ class UiGroups {
   void AddBadge(StripBadge* badge) { mStripBadges.push_back(badge); }
   // Forgets the editor's controls; the number of groups stays.
   void OnUIClose();
+  // True while an editor's controls are in the lists.
+  bool HasControls() const;
 
   // Calls a function of every control of a ui index with a JSON argument array.
   void CallFunction(int ui, std::string_view function, std::string_view argsJson);

@@ -4,7 +4,7 @@
 
 var nodes = Object.create(null);  // id -> node (the latest node of an id)
 var order = [];                   // ids in order of first appearance
-var outs = Object.create(null);   // "id:outlet" -> cords [destination id, inlet, x, document position]
+var outs = Object.create(null);   // id -> outlet -> cords [destination id, inlet, x, document position]
 var params = [];                  // host parameter index -> parameter node
 var jsuis = [];                   // ui index -> jsui node
 var timers = [];                  // every delay or task ever armed; nothing is removed
@@ -19,7 +19,8 @@ var holdAll = false;
 
 function noop() {}
 
-function hasOwn(o, k) { return Object.prototype.hasOwnProperty.call(o, k); }
+var hasOwnProperty = Object.prototype.hasOwnProperty;
+function hasOwn(o, k) { return hasOwnProperty.call(o, k); }
 
 // Swallowed errors go nowhere in the product; a heap that defines __rtError (tests) hears them.
 function report(e) {
@@ -27,7 +28,7 @@ function report(e) {
   try { __rtError(String(e && e.stack ? e.stack : e)); } catch (ignored) {}
 }
 
-function isArray(v) { return Object.prototype.toString.call(v) === '[object Array]'; }
+var isArray = Array.isArray;
 function isNum(v) { return typeof v === 'number'; }
 function isInt(v) { return isNum(v) && Math.floor(v) === v; }
 
@@ -68,7 +69,8 @@ function deliver(node, inlet, msg) {
 
 // Depth first: each destination, with all it causes, finishes before the next cord is served.
 function emit(node, outlet, msg) {
-  var list = outs[node.id + ':' + outlet];
+  var byOutlet = outs[node.id];
+  var list = byOutlet && byOutlet[outlet];
   if (!list) return;
   for (var i = 0; i < list.length; i++) {
     var cord = list[i];
@@ -136,10 +138,12 @@ var RT = {
     var lines = doc.lines;
     for (i = 0; i < lines.length; i++) {
       var l = lines[i];
-      var key = l[0] + ':' + l[1];
-      (outs[key] = outs[key] || []).push([l[2], l[3], isNum(l[4]) ? l[4] : 0, i]);
+      var byOutlet = outs[l[0]] = outs[l[0]] || [];
+      (byOutlet[l[1]] = byOutlet[l[1]] || []).push([l[2], l[3], isNum(l[4]) ? l[4] : 0, i]);
     }
-    for (var k in outs) outs[k].sort(byXDescending);
+    for (var id in outs) {
+      for (var k in outs[id]) outs[id][k].sort(byXDescending);
+    }
   },
 
   start: function () {

@@ -47,13 +47,19 @@ OBJ.jsui = function (n) {
       name = m[0];
       a = m.slice(1);
     }
-    for (var i = 0; i < n.hist.length; i++) {
-      if (n.hist[i][0] === name) {
-        n.hist.splice(i, 1);
-        break;
+    var hist = n.hist, last = hist.length - 1;
+    if (last >= 0 && hist[last][0] === name) {
+      // The usual case, a meter fed again: its call is the latest already.
+      hist[last][1] = a;
+    } else {
+      for (var i = 0; i < last; i++) {
+        if (hist[i][0] === name) {
+          hist.splice(i, 1);
+          break;
+        }
       }
+      hist.push([name, a]);
     }
-    n.hist.push([name, a]);
     __jsuiCall(n.ui, name, a);
   };
 };

@@ -70,11 +70,11 @@ OBJ.js = function (n) {
       "var inlets = 1, outlets = 1, autowatch = 0, inlet = 0, messagename = '', jsarguments = __jsargs;\n" +
       'var __STRIP = ' + (+n.strip || 0) + ';\n' + src + '\n;\nreturn {fns: {' + exported.join(', ') + '}, ' +
       'ctx: function (i, m) { inlet = i; messagename = m; }, ' +
-      'ev: function (__code) { eval(__code); }};';
+      "compile: function (__code) { return eval('(function () {\\n' + __code + '\\n})'); }};";
   var words = n.text.replace(/^\s+|\s+$/g, '').split(/\s+/);
   var jsargs = [words.length > 1 ? words[1] : 'js'].concat(n.a);
-  function outlet(k) {
-    var values = Array.prototype.slice.call(arguments, 1);
+  function outlet(k, v) {
+    var values = arguments.length === 2 ? [v] : Array.prototype.slice.call(arguments, 1);
     var list = values.length === 1 && isArray(values[0]) ? values[0] : values;
     emit(n, k, list.length === 1 ? list[0] : list);
   }
@@ -95,17 +95,22 @@ OBJ.js = function (n) {
     return true;
   }
 
+  // The box's snippet, run in the script's own scope before every message; compiled at its
+  // first message, and again at the next one if it did not compile.
+  var pre = null;
+
   n.api = api;
   n.call = function (name, a, inlet) { return invoke(name, name, a, inlet); };
   n.onload = true;
   n.load = function () { n.call('loadbang', [], 0); };
   n.fn = function (node, inlet, msg) {
     var s = sel(msg), a = args(msg);
-    if (n.pre) {
+    if (n.pre && api.compile) {
       try {
-        api.ev(n.pre);
+        if (!pre) pre = api.compile(n.pre);
+        pre();
       } catch (e) {
-        if (api.ev) report(e);
+        report(e);
       }
     }
     if (s === 'int') {

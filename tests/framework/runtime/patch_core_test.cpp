@@ -233,6 +233,29 @@ TEST(PatchScriptBoxes, StripCopiesKeepTheirOwnVariablesAndStrip) {
   EXPECT_EQ(errors.Errors(), Log{});
 }
 
+// A snippet runs in the script's scope before every message. One that does not compile, or that
+// throws, is reported at every message, and the message still reaches the script.
+TEST(PatchScriptBoxes, SnippetsRunBeforeEveryMessageAndReportTheirErrorsEachTime) {
+  ScriptErrorLog errors;
+  const std::string program = R"(
+    var seen = 0;
+    function bang() { outlet(0, seen); }
+  )";
+  const std::string patch =
+      PatchDoc(PanelNode("src", 9) + "," + ScriptBox("a", program, R"(, "pre": "seen += 1; var local = 1;")") + "," +
+                   ScriptBox("b", program, R"(, "pre": "seen = ;")") + "," +
+                   ScriptBox("c", program, R"(, "pre": "seen = 5; null.x;")") + "," + PanelNode("o", 0),
+               R"(["src", 0, "a", 0, 3], ["src", 0, "b", 0, 2], ["src", 0, "c", 0, 1], ["a", 0, "o", 0], ["b", 0, "o", 0],)"
+               R"( ["c", 0, "o", 0])");
+  auto played = PlayPatch(patch, {});
+  played.host->TakeLog();
+  played.runtime->JsuiOutlet(9, R"(["bang"])");
+  played.runtime->JsuiOutlet(9, R"(["bang"])");
+  EXPECT_EQ(PanelCalls(*played.host), (Log{"ui 0 msg_int [1]", "ui 0 msg_int [0]", "ui 0 msg_int [5]",
+                                           "ui 0 msg_int [2]", "ui 0 msg_int [0]", "ui 0 msg_int [5]"}));
+  EXPECT_EQ(errors.Errors().size(), 4u);
+}
+
 TEST(PatchScriptBoxes, SeparateCopiesDoNotShareState) {
   ScriptErrorLog errors;
   const std::string program = R"(
