@@ -97,14 +97,12 @@ void JsuiControl::MarkRepaint() {
 
 void JsuiControl::RunStripScript() {
   if (mPendingScript.empty()) return;
-  mHeap->Eval(mPendingScript, "strip");
+  mHeap->EvalKept(mPendingScript, "strip");
   MarkRepaint();
 }
 
 void JsuiControl::CallFunction(const char* name, const char* argsJson) {
-  const std::string text = std::string("(function(){ var f = this['") + name +
-                           "']; if (typeof f === 'function') f.apply(this, " + (argsJson ? argsJson : "[]") + "); })()";
-  mHeap->Eval(text, "call");
+  mHeap->ApplyGlobal(name, argsJson ? argsJson : "[]");
   RunStripScript();
 }
 

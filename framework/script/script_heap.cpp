@@ -164,6 +164,67 @@ bool ScriptHeap::EvalShared(std::string_view source, std::string_view fileName) 
   }
 }
 
+bool ScriptHeap::EvalKept(std::string_view source, std::string_view fileName) {
+  if (!mCtx) return false;
+  std::string key = HiddenKey("kept:");
+  key.append(fileName).append(1, '\0').append(source);
+  std::string ignored;
+  try {
+    duk_push_global_stash(mCtx);
+    if (!duk_get_prop_lstring(mCtx, -1, key.data(), key.size())) {
+      duk_pop(mCtx);
+      duk_push_lstring(mCtx, source.data(), source.size());
+      duk_push_lstring(mCtx, fileName.data(), fileName.size());
+      if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
+        KeepError(-1);
+        duk_pop_2(mCtx);
+        return false;
+      }
+      duk_dup_top(mCtx);
+      duk_put_prop_lstring(mCtx, -3, key.data(), key.size());
+    }
+    duk_remove(mCtx, -2);
+    return RunCompiled(ignored);
+  } catch (const std::exception& e) {
+    KeepFatal(e);
+    return false;
+  }
+}
+
+bool ScriptHeap::ApplyGlobal(std::string_view name, std::string_view argsJson) {
+  if (!mCtx) return false;
+  try {
+    duk_push_lstring(mCtx, name.data(), name.size());
+    duk_push_lstring(mCtx, argsJson.data(), argsJson.size());
+    const bool ok = duk_safe_call(
+                        mCtx,
+                        [](duk_context* ctx, void*) -> duk_ret_t {
+                          // Stack: name, arguments text; then global, function, this, arguments.
+                          duk_push_global_object(ctx);
+                          duk_dup(ctx, 0);
+                          duk_get_prop(ctx, 2);
+                          if (!duk_is_function(ctx, 3)) return 0;
+                          duk_push_global_object(ctx);
+                          duk_dup(ctx, 1);
+                          duk_json_decode(ctx, 5);
+                          if (!duk_is_array(ctx, 5)) return duk_type_error(ctx, "arguments are not an array");
+                          const auto count = static_cast<duk_idx_t>(duk_get_length(ctx, 5));
+                          duk_require_stack(ctx, count);
+                          for (duk_idx_t i = 0; i < count; ++i) duk_get_prop_index(ctx, 5, static_cast<duk_uarridx_t>(i));
+                          duk_remove(ctx, 5);
+                          duk_call_method(ctx, count);
+                          return 0;
+                        },
+                        nullptr, 2, 1) == DUK_EXEC_SUCCESS;
+    if (!ok) KeepError(-1);
+    duk_pop(mCtx);
+    return ok;
+  } catch (const std::exception& e) {
+    KeepFatal(e);
+    return false;
+  }
+}
+
 bool ScriptHeap::PushCallable(std::string_view path) {
   duk_idx_t base = duk_get_top(mCtx);
   duk_push_global_object(mCtx);  // `this` of a top-level function

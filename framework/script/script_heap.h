@@ -41,6 +41,15 @@ class ScriptHeap {
   // A text that does not compile is not kept, so each heap reports its error as Eval does.
   bool EvalShared(std::string_view source, std::string_view fileName = "eval");
 
+  // As Eval, for a text this heap runs again and again (a control's strip snippet): compiled at
+  // its first run and kept in the heap. A text that does not compile is not kept.
+  bool EvalKept(std::string_view source, std::string_view fileName = "eval");
+
+  // Protected call of the global function `name`, with the global object as `this` and the
+  // elements of the JSON array `argsJson` as its arguments. True, and nothing called, when `name`
+  // is no function; false, with the error kept, when the text is no array or the call throws.
+  bool ApplyGlobal(std::string_view name, std::string_view argsJson);
+
   // Protected call of the function at a dotted global path ("RT.tick", "paint") with `this`
   // bound to its owner object. Arguments may be numbers, bools, strings or JsonArg. False when
   // the path is not a function or the call throws. `result`, when given, receives the result

@@ -77,6 +77,49 @@ TEST_F(ScriptHeapTest, StashPointersAreHiddenFromScripts) {
   EXPECT_EQ(result, "undefined,-1");
 }
 
+// A kept text is compiled once and runs as global code at every call; one that does not compile
+// is not kept and fails, reported, every time.
+TEST_F(ScriptHeapTest, KeptTextsRunAgainAtEveryCall) {
+  ASSERT_TRUE(heap.Eval("var runs = 0;"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(heap.EvalKept("runs += 1; var seen = runs;", "strip"));
+  EXPECT_TRUE(heap.EvalKept("runs += 10;", "other"));
+  std::string result;
+  ASSERT_TRUE(heap.EvalToString("runs + ',' + seen", result));
+  EXPECT_EQ(result, "13,3");
+  EXPECT_TRUE(gErrors.empty());
+  EXPECT_FALSE(heap.EvalKept("runs = ;", "strip"));
+  EXPECT_FALSE(heap.EvalKept("runs = ;", "strip"));
+  EXPECT_FALSE(heap.EvalKept("null.x;", "strip"));
+  EXPECT_EQ(gErrors.size(), 3u);
+  EXPECT_EQ(duk_get_top(heap.Context()), 0);
+}
+
+TEST_F(ScriptHeapTest, GlobalFunctionsAreAppliedToJsonArgumentArrays) {
+  ASSERT_TRUE(heap.Eval("var got = ''; function set(a, b) { got = (this === Function('return this')()) + ':' + a + ':' +"
+                        " JSON.stringify(b) + ':' + arguments.length; }"
+                        "function fail() { throw new Error('inside'); }"));
+  std::string result;
+  ASSERT_TRUE(heap.ApplyGlobal("set", R"([0.25, ["x", 2], 3])"));
+  ASSERT_TRUE(heap.EvalToString("got", result));
+  EXPECT_EQ(result, R"(true:0.25:["x",2]:3)");
+  ASSERT_TRUE(heap.ApplyGlobal("set", "[]"));
+  ASSERT_TRUE(heap.EvalToString("got", result));
+  EXPECT_EQ(result, "true:undefined:undefined:0");
+  // No function of that name: nothing is called and nothing is wrong, whatever the name holds.
+  EXPECT_TRUE(heap.ApplyGlobal("missing", "[1]"));
+  EXPECT_TRUE(heap.ApplyGlobal("set']; got = 'injected'; this['", "[1]"));
+  ASSERT_TRUE(heap.EvalToString("got", result));
+  EXPECT_EQ(result, "true:undefined:undefined:0");
+  EXPECT_TRUE(gErrors.empty());
+
+  EXPECT_FALSE(heap.ApplyGlobal("set", "[1,"));
+  EXPECT_FALSE(heap.ApplyGlobal("set", "{\"a\": 1}"));
+  EXPECT_FALSE(heap.ApplyGlobal("fail", "[]"));
+  EXPECT_NE(heap.LastError().find("inside"), std::string::npos);
+  EXPECT_EQ(gErrors.size(), 3u);
+  EXPECT_EQ(duk_get_top(heap.Context()), 0);
+}
+
 // A text many heaps share is compiled once; each heap still runs it for itself and reports its
 // errors as Eval does, with the text's name in the trace.
 TEST_F(ScriptHeapTest, SharedTextsRunInEveryHeapAsTheyWouldAlone) {
