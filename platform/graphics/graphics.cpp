@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/corner_resizer.h"
@@ -231,6 +232,15 @@ void IGraphics::BeginFramePass() {
   glViewport(0, 0, mFrameW, mFrameH);
   nvgBeginFrame(mVG, float(mFrameW), float(mFrameH), 1.f);
   ApplyFrameBase();
+  // The back end's clip only masks what it shades, so a large shape (a panel's plate) crossing a
+  // small region would be shaded over all its area; outside the scissor box the GL makes no pixels
+  // at all. The box is the region's own device pixels, so the picture does not change.
+  const float s = GetTotalScale();
+  const auto device = [s](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v * s)), 0, limit); };
+  const int l = device(mCurrentRegion.L, mFrameW), r = device(mCurrentRegion.R, mFrameW);
+  const int t = device(mCurrentRegion.T, mFrameH), b = device(mCurrentRegion.B, mFrameH);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(l, mFrameH - b, r - l, b - t);
 }
 
 void IGraphics::ApplyFrameBase() {
@@ -270,6 +280,7 @@ void IGraphics::DrawRegion(const IRECT& region) {
   }
   if (!mTooltipText.empty() && TooltipRect().Intersects(mCurrentRegion)) DrawTooltip();
   nvgEndFrame(mVG);
+  glDisable(GL_SCISSOR_TEST);
   mInFrame = false;
 }
 
@@ -311,8 +322,12 @@ void IGraphics::DrawFrame() {
 
 void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/) {
   if (!mVG) return;
-  if (mInFrame && mLayerStack.empty()) nvgEndFrame(mVG);
-  else if (!mLayerStack.empty()) nvgEndFrame(mVG);
+  if (mInFrame && mLayerStack.empty()) {
+    nvgEndFrame(mVG);
+    glDisable(GL_SCISSOR_TEST);  // back on when the frame pass resumes
+  } else if (!mLayerStack.empty()) {
+    nvgEndFrame(mVG);
+  }
   auto* layer = new ILayer();
   const float s = GetTotalScale();
   layer->mOwner = this;

@@ -139,6 +139,43 @@ TEST_F(GraphicsTest, AControlPastTheFramesLastPixelIsNotDrawn) {
   ExpectPixel(w, 50, 210, {255, 0, 0, 255});
 }
 
+// A small dirty control over a large one redraws only its own region's pixels: at a fractional
+// scale, with a layer inside the region, the picture is the one a full redraw makes, and the GL
+// shades the region and the present, not the large control's whole area.
+TEST_F(GraphicsTest, ARegionRedrawShadesOnlyItsOwnPixels) {
+  TestWindow w(200, 100, 1.75f);
+  ASSERT_TRUE(w.Open());
+  w.Graphics().AttachControl(new Swatch({0, 0, 200, 100}, kBlue));
+  auto* small = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({30.3f, 20.6f, 45.1f, 33.2f}, kRed)));
+  auto* layered = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({34, 24, 40, 30}, kGreen, true)));
+  w.Render();
+  small->SetDirty(false);
+  const uint64_t fragments = w.RenderCountingFragments();
+  const std::vector<Rgba> redrawn = [&] {
+    std::vector<Rgba> all;
+    for (int y = 0; y < w.FrameHeight(); ++y)
+      for (int x = 0; x < w.FrameWidth(); ++x) all.push_back(w.Pixel(x, y));
+    return all;
+  }();
+  EXPECT_EQ(layered->paints, 1);
+  const uint64_t area = uint64_t(w.FrameWidth()) * uint64_t(w.FrameHeight());
+  EXPECT_GT(fragments, area);            // the present covers the frame
+  EXPECT_LT(fragments, area * 11 / 10);  // and the region adds its own few pixels only
+
+  w.Graphics().InvalidateAll();
+  w.Render();
+  int differing = 0;
+  for (int y = 0, i = 0; y < w.FrameHeight(); ++y)
+    for (int x = 0; x < w.FrameWidth(); ++x, ++i) {
+      const Rgba a = redrawn[size_t(i)], b = w.Pixel(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+    }
+  EXPECT_EQ(differing, 0);
+  ExpectPixel(w, 60, 40, {255, 0, 0, 255});
+  ExpectPixel(w, 65, 47, {0, 255, 0, 255});
+  ExpectPixel(w, 100, 100, {0, 0, 255, 255});
+}
+
 TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {
   TestWindow w(100, 100, 1.25f);
   ASSERT_TRUE(w.Open());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/graphics/fonts.h"
+#include "platform/graphics/gl_api.h"
 #include "platform/graphics/png_writer.h"
 
 #ifdef _WIN32
@@ -123,6 +124,36 @@ void TestWindow::Render() {
     mGraphics->DrawFrame();
     mPixels = mGraphics->ReadFrame(mFrameW, mFrameH);
   });
+}
+
+uint64_t TestWindow::RenderCountingFragments() {
+  GLuint samples = 0;
+  mWindow->WithContext([&] {
+#ifdef _WIN32
+    const auto load = [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); };
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(load("glGenQueries"));
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(load("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(load("glEndQuery"));
+    const auto getQueryObject = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(load("glGetQueryObjectuiv"));
+    const auto deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(load("glDeleteQueries"));
+    if (!genQueries || !beginQuery || !endQuery || !getQueryObject || !deleteQueries) return;
+#else
+    const auto genQueries = glGenQueries;
+    const auto beginQuery = glBeginQuery;
+    const auto endQuery = glEndQuery;
+    const auto getQueryObject = glGetQueryObjectuiv;
+    const auto deleteQueries = glDeleteQueries;
+#endif
+    GLuint query = 0;
+    genQueries(1, &query);
+    beginQuery(GL_SAMPLES_PASSED, query);
+    mGraphics->DrawFrame();
+    endQuery(GL_SAMPLES_PASSED);
+    getQueryObject(query, GL_QUERY_RESULT, &samples);
+    deleteQueries(1, &query);
+    mPixels = mGraphics->ReadFrame(mFrameW, mFrameH);
+  });
+  return samples;
 }
 
 Rgba TestWindow::Pixel(int x, int y) const {

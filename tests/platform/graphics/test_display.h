@@ -32,6 +32,8 @@ class TestWindow {
   PlatformWindow& Window() { return *mWindow; }
   // Draws what is dirty and reads the composed frame back.
   void Render();
+  // As Render, and counts the fragments the GL made while drawing (regions, layers, present).
+  uint64_t RenderCountingFragments();
   Rgba Pixel(int x, int y) const;
   int FrameWidth() const { return mFrameW; }
   int FrameHeight() const { return mFrameH; }
