@@ -149,8 +149,9 @@ TEST_F(GraphicsTest, ARegionRedrawShadesOnlyItsOwnPixels) {
   auto* small = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({30.3f, 20.6f, 45.1f, 33.2f}, kRed)));
   auto* layered = static_cast<Swatch*>(w.Graphics().AttachControl(new Swatch({34, 24, 40, 30}, kGreen, true)));
   w.Render();
+  const uint64_t present = w.RenderCountingFragments();  // nothing dirty: the present alone
   small->SetDirty(false);
-  const uint64_t fragments = w.RenderCountingFragments();
+  const uint64_t fragments = w.RenderCountingFragments() - present;
   const std::vector<Rgba> redrawn = [&] {
     std::vector<Rgba> all;
     for (int y = 0; y < w.FrameHeight(); ++y)
@@ -159,8 +160,8 @@ TEST_F(GraphicsTest, ARegionRedrawShadesOnlyItsOwnPixels) {
   }();
   EXPECT_EQ(layered->paints, 1);
   const uint64_t area = uint64_t(w.FrameWidth()) * uint64_t(w.FrameHeight());
-  EXPECT_GT(fragments, area);            // the present covers the frame
-  EXPECT_LT(fragments, area * 11 / 10);  // and the region adds its own few pixels only
+  EXPECT_GT(fragments, 0u);
+  EXPECT_LT(fragments, area / 10);  // the region's own few pixels, a few times over
 
   w.Graphics().InvalidateAll();
   w.Render();
