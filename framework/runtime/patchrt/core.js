@@ -181,7 +181,8 @@ var RT = {
   },
 
   snapshot: function (id, v) {
-    if (hasOwn(nodes, id)) emit(nodes[id], 0, v);
+    var n = nodes[id];
+    if (n) emit(n, 0, v);
   },
 
   tick: function () {

@@ -36,15 +36,15 @@ OBJ.param = function (n) {
 OBJ.jsui = function (n) {
   n.hist = [];
   n.fn = function (node, inlet, msg) {
-    var m = norm(msg), name, a;
-    if (isNum(m[0])) {
-      name = m.length > 1 ? 'list' : (isInt(m[0]) ? 'msg_int' : 'msg_float');
+    var m = isArray(msg) ? msg : [msg], head = m[0], name, a;
+    if (typeof head === 'number') {
+      name = m.length > 1 ? 'list' : (Math.floor(head) === head ? 'msg_int' : 'msg_float');
       a = m;
-    } else if (m[0] === 'bang') {
+    } else if (head === 'bang') {
       name = 'bang';
       a = [];
     } else {
-      name = m[0];
+      name = head;
       a = m.slice(1);
     }
     var hist = n.hist, last = hist.length - 1;
