@@ -116,17 +116,19 @@ bool ScriptHeap::RunCompiled(std::string& result) {
   return ok;
 }
 
+bool ScriptHeap::Compile(std::string_view source, std::string_view fileName) {
+  duk_push_lstring(mCtx, source.data(), source.size());
+  duk_push_lstring(mCtx, fileName.data(), fileName.size());
+  if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) == 0) return true;
+  KeepError(-1);
+  duk_pop(mCtx);
+  return false;
+}
+
 bool ScriptHeap::EvalToString(std::string_view source, std::string& result, std::string_view fileName) {
   if (!mCtx) return false;
   try {
-    duk_push_lstring(mCtx, source.data(), source.size());
-    duk_push_lstring(mCtx, fileName.data(), fileName.size());
-    if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
-      KeepError(-1);
-      duk_pop(mCtx);
-      return false;
-    }
-    return RunCompiled(result);
+    return Compile(source, fileName) && RunCompiled(result);
   } catch (const std::exception& e) {
     KeepFatal(e);
     return false;
@@ -144,13 +146,7 @@ bool ScriptHeap::EvalShared(std::string_view source, std::string_view fileName) 
       duk_load_function(mCtx);
       return RunCompiled(ignored);
     }
-    duk_push_lstring(mCtx, source.data(), source.size());
-    duk_push_lstring(mCtx, fileName.data(), fileName.size());
-    if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
-      KeepError(-1);
-      duk_pop(mCtx);
-      return false;
-    }
+    if (!Compile(source, fileName)) return false;
     duk_dup_top(mCtx);
     duk_dump_function(mCtx);
     duk_size_t size = 0;
@@ -173,11 +169,8 @@ bool ScriptHeap::EvalKept(std::string_view source, std::string_view fileName) {
     duk_push_global_stash(mCtx);
     if (!duk_get_prop_lstring(mCtx, -1, key.data(), key.size())) {
       duk_pop(mCtx);
-      duk_push_lstring(mCtx, source.data(), source.size());
-      duk_push_lstring(mCtx, fileName.data(), fileName.size());
-      if (duk_pcompile(mCtx, DUK_COMPILE_EVAL) != 0) {
-        KeepError(-1);
-        duk_pop_2(mCtx);
+      if (!Compile(source, fileName)) {
+        duk_pop(mCtx);
         return false;
       }
       duk_dup_top(mCtx);

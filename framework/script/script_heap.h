@@ -89,6 +89,9 @@ class ScriptHeap {
   // Leaves [function, this] on the stack and returns true, or leaves nothing and returns false.
   bool PushCallable(std::string_view path);
   bool FinishCall(int nargs, std::string* result);
+  // Compiles source text as eval code and leaves the function on the stack; false, with the
+  // error kept and nothing left, when it does not compile.
+  bool Compile(std::string_view source, std::string_view fileName);
   // Runs the function on the top of the stack as eval code and pops it; false on a throw.
   bool RunCompiled(std::string& result);
   void KeepFatal(const std::exception& e);
