@@ -126,20 +126,13 @@ bool ScriptHeap::Compile(std::string_view source, std::string_view fileName) {
 }
 
 bool ScriptHeap::EvalToString(std::string_view source, std::string& result, std::string_view fileName) {
-  if (!mCtx) return false;
-  try {
-    return Compile(source, fileName) && RunCompiled(result);
-  } catch (const std::exception& e) {
-    KeepFatal(e);
-    return false;
-  }
+  return Guarded([&] { return Compile(source, fileName) && RunCompiled(result); });
 }
 
 bool ScriptHeap::EvalShared(std::string_view source, std::string_view fileName) {
-  if (!mCtx) return false;
-  std::string bytecode, ignored;
-  CompiledTexts& texts = CompiledTexts::Get();
-  try {
+  return Guarded([&] {
+    std::string bytecode, ignored;
+    CompiledTexts& texts = CompiledTexts::Get();
     if (texts.Find(source, fileName, bytecode)) {
       void* buffer = duk_push_fixed_buffer(mCtx, bytecode.size());
       std::memcpy(buffer, bytecode.data(), bytecode.size());
@@ -154,18 +147,14 @@ bool ScriptHeap::EvalShared(std::string_view source, std::string_view fileName) 
     texts.Keep(source, fileName, std::string(data, size));
     duk_pop(mCtx);
     return RunCompiled(ignored);
-  } catch (const std::exception& e) {
-    KeepFatal(e);
-    return false;
-  }
+  });
 }
 
 bool ScriptHeap::EvalKept(std::string_view source, std::string_view fileName) {
-  if (!mCtx) return false;
-  std::string key = HiddenKey("kept:");
-  key.append(fileName).append(1, '\0').append(source);
-  std::string ignored;
-  try {
+  return Guarded([&] {
+    std::string key = HiddenKey("kept:");
+    key.append(fileName).append(1, '\0').append(source);
+    std::string ignored;
     duk_push_global_stash(mCtx);
     if (!duk_get_prop_lstring(mCtx, -1, key.data(), key.size())) {
       duk_pop(mCtx);
@@ -178,15 +167,11 @@ bool ScriptHeap::EvalKept(std::string_view source, std::string_view fileName) {
     }
     duk_remove(mCtx, -2);
     return RunCompiled(ignored);
-  } catch (const std::exception& e) {
-    KeepFatal(e);
-    return false;
-  }
+  });
 }
 
 bool ScriptHeap::ApplyGlobal(std::string_view name, std::string_view argsJson) {
-  if (!mCtx) return false;
-  try {
+  return Guarded([&] {
     duk_push_lstring(mCtx, name.data(), name.size());
     duk_push_lstring(mCtx, argsJson.data(), argsJson.size());
     const bool ok = duk_safe_call(
@@ -212,10 +197,7 @@ bool ScriptHeap::ApplyGlobal(std::string_view name, std::string_view argsJson) {
     if (!ok) KeepError(-1);
     duk_pop(mCtx);
     return ok;
-  } catch (const std::exception& e) {
-    KeepFatal(e);
-    return false;
-  }
+  });
 }
 
 bool ScriptHeap::PushCallable(std::string_view path) {
@@ -265,7 +247,7 @@ void ScriptHeap::Push(JsonArg v) {
 }
 
 bool ScriptHeap::FinishCall(int nargs, std::string* result) {
-  try {
+  return Guarded([&] {
     const bool ok = duk_pcall_method(mCtx, nargs) == DUK_EXEC_SUCCESS;
     if (ok) {
       if (result) *result = duk_safe_to_string(mCtx, -1);
@@ -274,10 +256,7 @@ bool ScriptHeap::FinishCall(int nargs, std::string* result) {
     }
     duk_pop(mCtx);
     return ok;
-  } catch (const std::exception& e) {
-    KeepFatal(e);
-    return false;
-  }
+  });
 }
 
 void ScriptHeap::BindNative(const char* name, duk_c_function fn, duk_idx_t nargs) {

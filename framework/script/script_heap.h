@@ -6,6 +6,7 @@
 #include <duktape.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,18 @@ class ScriptHeap {
   // Runs the function on the top of the stack as eval code and pops it; false on a throw.
   bool RunCompiled(std::string& result);
   void KeepFatal(const std::exception& e);
+  // Runs `body` against a valid heap; a fatal script error thrown out of it is kept and reported,
+  // the value stack emptied and false returned, as for any failed evaluation.
+  template <typename Body>
+  bool Guarded(Body&& body) {
+    if (!mCtx) return false;
+    try {
+      return body();
+    } catch (const std::exception& e) {
+      KeepFatal(e);
+      return false;
+    }
+  }
   void KeepError(int stackIndex);
 
   duk_context* mCtx = nullptr;
