@@ -3,11 +3,15 @@
 // and asleep), instance creation, the memory an instance holds, an idle pass with nothing
 // changed, the editor's first picture and its processor share at rest and with the meters
 // moving. Audio costs are given in nanoseconds and in yardstick steps timed in the same run.
+// Beside them, how many times faster the core runs than its plain transcription across the
+// shared settings, and the worst residue against it there.
 //
 //   qm_module_bench [--quick] [--no-editor] [--out FILE.md|FILE.csv] BUNDLE_OR_FOLDER...
+//   qm_module_bench [--quick] --plain DEVICE
 //
 // A folder stands for the bundles in it. --quick runs every measurement briefly: figures are
-// then rough, for checking that the benchmark runs.
+// then rough, for checking that the benchmark runs. --plain measures only the one device's core
+// against its plain transcription, a line per setting, and needs no bundle.
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +27,7 @@
 
 #include "platform/vst3/text16.h"
 #include "tools/benchmark/device_settings.h"
+#include "tools/benchmark/plain_ratio.h"
 #include "tools/benchmark/test_signal.h"
 #include "tools/benchmark/yardstick.h"
 #include "tools/editorshot/desk.h"
@@ -48,6 +53,7 @@ struct Options {
   bool quick = false;
   bool editor = true;
   std::string out;
+  std::string plainOnly;
   std::vector<std::string> bundles;
 };
 
@@ -56,6 +62,8 @@ struct Row {
   double nsDefaults = kNotMeasured, nsHeaviest = kNotMeasured, nsAutomation = kNotMeasured, nsAsleep = kNotMeasured;
   double createMs = kNotMeasured, memoryMb = kNotMeasured, idleMs = kNotMeasured;
   double firstPictureMs = kNotMeasured, restPercent = kNotMeasured, metersPercent = kNotMeasured;
+  bool hasPlain = false;
+  PlainRatio plain;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -363,7 +371,7 @@ std::string Figure(double value, int decimals) {
 std::vector<std::string> Header() {
   return {"Device",      "Defaults ns", "steps",     "Heaviest ns", "steps",       "Automation ns", "steps",
           "Asleep ns",   "steps",       "Create ms", "Memory MB",   "Idle pass ms", "First picture ms",
-          "At rest %",   "Meters %"};
+          "At rest %",   "Meters %",    "Vs plain",     "Residue dB"};
 }
 
 std::vector<std::string> Cells(const Row& row, double yardstick) {
@@ -375,7 +383,9 @@ std::vector<std::string> Cells(const Row& row, double yardstick) {
           Figure(row.nsAsleep, 2),      Figure(steps(row.nsAsleep), 1),
           Figure(row.createMs, 2),      Figure(row.memoryMb, 2),
           Figure(row.idleMs, 4),        Figure(row.firstPictureMs, 0),
-          Figure(row.restPercent, 2),   Figure(row.metersPercent, 2)};
+          Figure(row.restPercent, 2),   Figure(row.metersPercent, 2),
+          row.hasPlain ? Figure(row.plain.ratio, 2) : "(no transcription)",
+          row.hasPlain ? Figure(row.plain.worstResidueDb, 1) : "(no transcription)"};
 }
 
 std::string Markdown(const std::vector<Row>& rows, double yardstick) {
@@ -436,11 +446,22 @@ int Run(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--quick")) options.quick = true;
     else if (!std::strcmp(argv[i], "--no-editor")) options.editor = false;
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) options.out = argv[++i];
+    else if (!std::strcmp(argv[i], "--plain") && i + 1 < argc) options.plainOnly = argv[++i];
     else arguments.push_back(argv[i]);
+  }
+  if (!options.plainOnly.empty()) {
+    PlainRatio plain;
+    if (!MeasurePlainRatio(options.plainOnly, options.quick, true, plain))
+      return std::fprintf(stderr, "%s: no plain transcription\n", options.plainOnly.c_str()), 1;
+    std::printf("%s (%s): %.2f times as fast as the plain transcription, worst residue %.1f dB\n",
+                options.plainOnly.c_str(), Platform(), plain.ratio, plain.worstResidueDb);
+    return 0;
   }
   options.bundles = BundlesIn(arguments);
   if (options.bundles.empty()) {
-    std::fprintf(stderr, "usage: qm_module_bench [--quick] [--no-editor] [--out FILE.md|FILE.csv] BUNDLE_OR_FOLDER...\n");
+    std::fprintf(stderr,
+                 "usage: qm_module_bench [--quick] [--no-editor] [--out FILE.md|FILE.csv] BUNDLE_OR_FOLDER...\n"
+                 "       qm_module_bench [--quick] --plain DEVICE\n");
     return 2;
   }
   if (options.editor && !test::EnsureDisplay()) {
@@ -465,6 +486,7 @@ int Run(int argc, char** argv) {
     row.nsHeaviest = AudioCost(*module, row.device, Scene::kHeaviest, options);
     row.nsAutomation = AudioCost(*module, row.device, Scene::kAutomation, options);
     row.nsAsleep = AudioCost(*module, row.device, Scene::kAsleep, options);
+    row.hasPlain = MeasurePlainRatio(row.device, options.quick, false, row.plain);
     MeasureRuntime(*module, row, options);
     if (options.editor) MeasureEditor(*module, row, options);
     rows.push_back(row);
