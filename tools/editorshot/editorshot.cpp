@@ -1,15 +1,15 @@
 // Loads a bundle as a host does, opens its editor as a child of a window of our own and drives
 // it with real pointer events (xdotool through the X server on Linux, SendInput on Windows): a
 // drag on a control, a host resize, a fold by parameter and a click on the fold button, closing
-// and reopening. It checks that the gesture's edits arrive bracketed, times the first picture and
-// the idle editor's processor share, and saves screenshots of the window.
+// and reopening. It checks that the gesture's edits arrive bracketed and saves screenshots of the
+// window. The first picture's time and the idle editor's processor share are printed as figures
+// only: they depend on what else the machine is doing, and the benchmark measures them.
 //
 //   qm_editorshot BUNDLE OUT_DIR [--width PANEL_WIDTH] [--drag X Y DY]
-//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold] [--expect PARAM VALUE] [--untimed]
+//                 [--fold PARAM BUTTON_X BUTTON_Y | --no-fold] [--expect PARAM VALUE]
 //
 // Coordinates are unscaled panel pixels; --expect checks a parameter's plain value after the
-// drag; --untimed reports the first picture's time and the idle share without judging them.
-// The host resize stays within the screen. Exit status 0 when every check passed.
+// drag. The host resize stays within the screen. Exit status 0 when every check passed.
 
 #include <chrono>
 #include <cmath>
@@ -30,9 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 int gFailures = 0, gPasses = 0;
 
-// A timing is a check, or with --untimed only a figure in the log (for runs on a shared machine).
-bool gTimed = true;
-
 void Check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
   std::fflush(stdout);
@@ -41,9 +38,21 @@ void Check(bool ok, const std::string& what) {
 
 using editorshot::Desk;
 
-void CheckTiming(bool ok, const std::string& what) {
-  if (gTimed) Check(ok, what);
-  else std::printf("time %s\n", what.c_str());
+void Figure(const std::string& what) {
+  std::printf("time %s\n", what.c_str());
+  std::fflush(stdout);
+}
+
+// Pumps the host's loop until `done` holds or `seconds` have passed, and says whether it held. The
+// bound only keeps a broken editor from hanging the run: a loaded machine may take long.
+template <typename Done>
+bool PumpUntil(Desk& desk, testhost::HostContext& host, double seconds, Done done) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    desk.Pump(0.005, host);
+  }
+  return true;
 }
 
 std::string EditText(const std::vector<testhost::Edit>& edits) {
@@ -57,7 +66,7 @@ std::string EditText(const std::vector<testhost::Edit>& edits) {
 
 int Run(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold] [--expect PARAM VALUE] [--untimed]\n");
+    std::fprintf(stderr, "usage: qm_editorshot BUNDLE OUT_DIR [--width W] [--drag X Y DY] [--fold PARAM BX BY | --no-fold] [--expect PARAM VALUE]\n");
     return 2;
   }
   const std::string bundle = argv[1], out = argv[2];
@@ -75,8 +84,6 @@ int Run(int argc, char** argv) {
       foldParam = std::stoi(argv[++i]), foldX = std::stof(argv[++i]), foldY = std::stof(argv[++i]);
     } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
       panelWidth = std::stof(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--untimed")) {
-      gTimed = false;
     } else if (!std::strcmp(argv[i], "--no-fold")) {
       foldParam = -1;
     }
@@ -94,6 +101,7 @@ int Run(int argc, char** argv) {
   Desk desk;
 
   double firstPicture = 0.0;
+  bool shown = false;
   const auto open = [&]() -> IPlugView* {
     IPlugView* view = instance->Controller()->createView("editor");
     if (!view) return nullptr;
@@ -108,8 +116,7 @@ int Run(int argc, char** argv) {
       return nullptr;
     }
     // The first picture: the panel's middle shows something.
-    while (!desk.LitNear(r.Width() / 2, r.Height() / 2) && Clock::now() - start < std::chrono::seconds(3))
-      desk.Pump(0.005, host);
+    shown = PumpUntil(desk, host, 30.0, [&] { return desk.LitNear(r.Width() / 2, r.Height() / 2); });
     firstPicture = std::chrono::duration<double>(Clock::now() - start).count();
     desk.Pump(0.3, host);
     return view;
@@ -118,7 +125,8 @@ int Run(int argc, char** argv) {
   IPlugView* view = open();
   Check(view != nullptr, "the editor opens in a window of its own with a GL context");
   if (!view) return 1;
-  CheckTiming(firstPicture < 0.5, "first full picture in " + std::to_string(int(firstPicture * 1000)) + " ms");
+  Check(shown, "the editor shows its first picture");
+  Figure("first full picture in " + std::to_string(int(firstPicture * 1000)) + " ms");
   {
     // An open editor with nothing moving: the host's loop keeps running, the editor idles.
     desk.Pump(1.0, host);
@@ -126,7 +134,7 @@ int Run(int argc, char** argv) {
     const auto start = Clock::now();
     desk.Pump(2.0, host);
     const double share = (Desk::CpuSeconds() - cpu) / std::chrono::duration<double>(Clock::now() - start).count();
-    CheckTiming(share < 0.03, "an idle editor takes " + std::to_string(share * 100).substr(0, 4) + " % of a core");
+    Figure("an idle editor takes " + std::to_string(share * 100).substr(0, 4) + " % of a core");
   }
   ViewRect size{};
   view->getSize(&size);
@@ -139,6 +147,10 @@ int Run(int argc, char** argv) {
   desk.Press(px(dragX), px(dragY), host);
   for (int step = 1; step <= 5; ++step) desk.MoveTo(px(dragX), px(dragY + dragDy * float(step) / 5.f), host);
   desk.Release(px(dragX), px(dragY + dragDy), host);
+  PumpUntil(desk, host, 10.0, [&] {
+    const auto& e = instance->Handler().edits;
+    return !e.empty() && e.back().kind == testhost::Edit::kEnd;
+  });
   const std::string edits = EditText(instance->Handler().edits);
   std::printf("     edits: %s\n", edits.c_str());
   Check(edits.rfind("begin ", 0) == 0 && edits.find("value ") != std::string::npos && edits.find("end ") != std::string::npos,
@@ -162,8 +174,13 @@ int Run(int argc, char** argv) {
   }
   desk.Resize(bigger.Width(), bigger.Height());
   view->onSize(&bigger);
-  desk.Pump(0.6, host);
   ViewRect now{};
+  PumpUntil(desk, host, 10.0, [&] {
+    view->getSize(&now);
+    return now.Width() == bigger.Width() && now.Height() == bigger.Height() &&
+           desk.LitNear(bigger.Width() - 20, bigger.Height() - 20);
+  });
+  desk.Pump(0.3, host);
   view->getSize(&now);
   Check(now.Width() == bigger.Width() && now.Height() == bigger.Height(),
         "a host resize to " + std::to_string(bigger.Width()) + " x " + std::to_string(bigger.Height()) + " is followed");
@@ -177,8 +194,13 @@ int Run(int argc, char** argv) {
     // One strip is half the editor, give or take the rounding of each height to whole pixels.
     const auto halfOf = [](int small, int large) { return std::abs(small * 2 - large) <= 1; };
     const auto setFold = [&](double v) {
+      const int before = now.Height();
       instance->Controller()->setParamNormalized(fold, v);
-      desk.Pump(0.3, host);
+      PumpUntil(desk, host, 10.0, [&] {
+        view->getSize(&now);
+        return now.Height() != before;
+      });
+      desk.Pump(0.1, host);
       view->getSize(&now);
       desk.Resize(now.Width(), now.Height());
       desk.Pump(0.1, host);
@@ -195,8 +217,10 @@ int Run(int argc, char** argv) {
     const int bx = static_cast<int>(std::lround(foldX * s2)), by = static_cast<int>(std::lround(foldY * s2));
     desk.Press(bx, by, host);
     desk.Release(bx, by, host);
-    desk.Pump(0.2, host);
-    view->getSize(&now);
+    PumpUntil(desk, host, 10.0, [&] {
+      view->getSize(&now);
+      return now.Height() == unfolded;
+    });
     Check(now.Height() == unfolded, "the fold button unfolds it");
   }
 
@@ -208,6 +232,7 @@ int Run(int argc, char** argv) {
   view = open();
   Check(view != nullptr, "the editor opens again");
   if (view) {
+    Check(shown, "the reopened editor shows its picture");
     Check(desk.Screenshot(out + "/editor_reopened.png"), "screenshot of the reopened editor");
     desk.Watch(nullptr);
     view->removed();
