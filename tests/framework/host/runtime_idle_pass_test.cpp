@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -256,9 +257,21 @@ TEST(RuntimeIdlePass, TheDumpFileComesFromTheEnvironmentOncePerProcess) {
   EXPECT_TRUE(std::ifstream(path).good());
   std::remove(path.c_str());
 
+  // A path that cannot be written is passed over: no folder is made for it, and the same pass
+  // writes again once its path can be written.
   IdlePass unwritable(*played.runtime, {}, kNames);
-  unwritable.SetDumpPath(::testing::TempDir() + "no-such-folder/dump.txt");
-  unwritable.Run();  // skipped without a word
+  const std::string missingFolder = ::testing::TempDir() + "no-such-folder";
+  unwritable.SetDumpPath(missingFolder + "/dump.txt");
+  unwritable.Run();
+  EXPECT_FALSE(std::filesystem::exists(missingFolder));
+  unwritable.SetDumpPath(path);
+  unwritable.Run();
+  std::ifstream written(path);
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), "p_in 0\n");
+  written.close();
+  std::remove(path.c_str());
 }
 
 }  // namespace
