@@ -34,11 +34,14 @@ endif()
 # executable, since every start of Wine costs a second. POINTER marks tests that move the real
 # pointer of an X server: they run alone, since a loaded machine delays their events past the
 # waits a person's hand would allow, and two of them at once would move one pointer.
+# On Linux a test that skips itself (no X server could be had, no bundle was built) is reported
+# as skipped, not passed. Under Wine a case is a whole program, where a skip must not hide a
+# failure beside it; there every display and bundle the programs need is always at hand.
 function(qm_add_gtest target)
   cmake_parse_arguments(ARG "POINTER" "" "" ${ARGN})
-  set(properties)
+  set(properties SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   if(ARG_POINTER)
-    set(properties PROPERTIES RUN_SERIAL TRUE)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
@@ -46,7 +49,7 @@ function(qm_add_gtest target)
       set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
     endif()
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${properties})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
   endif()
 endfunction()
 
