@@ -49,6 +49,11 @@ class JsuiControl : public IControl {
   void SetOutletFunc(std::function<void(const char*)> f) { mOutletFunc = std::move(f); }
   void SetMouseDownFunc(std::function<void()> f) { mMouseDownFunc = std::move(f); }
   void SetMouseUpFunc(std::function<void()> f) { mMouseUpFunc = std::move(f); }
+  // While set, every `mgraphics` native appends one line to `log`: its name and the arguments it
+  // received, numbers at full precision, before it does its work. Tests hold a paint's calls
+  // against a plain transcription of what it must draw; null stops the logging.
+  void SetCallLog(std::vector<std::string>* log) { mCallLog = log; }
+  std::vector<std::string>* CallLog() const { return mCallLog; }
 
   // The drawn and clickable part: the overlap of the full bounds with `r` (panel coordinates).
   void SetVisibleRect(const IRECT& r);
@@ -97,6 +102,7 @@ class JsuiControl : public IControl {
   std::function<void(const char*)> mOutletFunc;
   std::function<void()> mMouseUpFunc;
   std::function<void()> mMouseDownFunc;
+  std::vector<std::string>* mCallLog = nullptr;
 
   // Drawing-state saves made by the script during the current paint, undone after it whether
   // or not the script restored them.

@@ -1,9 +1,11 @@
 // The `mgraphics` drawing natives: a path-and-fill vocabulary drawn with NanoVG into the
 // control's layer. Natives that need the paint do nothing outside it. Every path's bounds are
 // tracked in control coordinates when the control has skip rectangles, so that whole paths
-// inside them can be left out.
+// inside them can be left out. A control with a call log attached also writes every call it
+// receives there, as text.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "framework/jsui/jsui_control.h"
@@ -15,10 +17,126 @@ namespace {
 constexpr float kSmallFillArea = 2.5f;
 constexpr float kBandExtent = 100000.f;
 constexpr int kMaxScriptSaves = 24;  // NanoVG keeps 32 states; the frame and the paint use a few
+constexpr char kNativeNameKey[] = "\xFF" "name";
+constexpr int kMaxLoggedDepth = 4;
 
 float Arg(duk_context* ctx, duk_idx_t i) { return static_cast<float>(duk_to_number(ctx, i)); }
 
 NVGcolor Color(const ColorStop& s) { return nvgRGBAf(s.r, s.g, s.b, s.a); }
+
+void AppendValue(duk_context* ctx, duk_idx_t i, std::string& out, int depth);
+
+void AppendQuoted(const char* s, duk_size_t n, std::string& out) {
+  out += '"';
+  for (duk_size_t k = 0; k < n; ++k) {
+    const char ch = s[k];
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (static_cast<unsigned char>(ch) < 0x20) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      out += esc;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+// Arrays by index, other objects by their own properties in order; functions (a pattern's
+// methods) are left out of objects.
+void AppendObject(duk_context* ctx, duk_idx_t i, std::string& out, int depth) {
+  if (depth >= kMaxLoggedDepth) {
+    out += "...";
+    return;
+  }
+  if (duk_is_array(ctx, i)) {
+    out += '[';
+    const duk_size_t n = duk_get_length(ctx, i);
+    for (duk_size_t k = 0; k < n; ++k) {
+      if (k) out += ", ";
+      duk_get_prop_index(ctx, i, static_cast<duk_uarridx_t>(k));
+      AppendValue(ctx, -1, out, depth + 1);
+      duk_pop(ctx);
+    }
+    out += ']';
+    return;
+  }
+  out += '{';
+  bool first = true;
+  duk_enum(ctx, i, DUK_ENUM_OWN_PROPERTIES_ONLY);
+  while (duk_next(ctx, -1, 1)) {
+    if (!duk_is_function(ctx, -1)) {
+      if (!first) out += ", ";
+      first = false;
+      out += duk_to_string(ctx, -2);
+      out += ": ";
+      AppendValue(ctx, -1, out, depth + 1);
+    }
+    duk_pop_2(ctx);
+  }
+  duk_pop(ctx);
+  out += '}';
+}
+
+void AppendValue(duk_context* ctx, duk_idx_t i, std::string& out, int depth) {
+  i = duk_normalize_index(ctx, i);
+  switch (duk_get_type(ctx, i)) {
+    case DUK_TYPE_NUMBER: {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.17g", duk_get_number(ctx, i));
+      out += text;
+      break;
+    }
+    case DUK_TYPE_STRING: {
+      duk_size_t n = 0;
+      const char* s = duk_get_lstring(ctx, i, &n);
+      AppendQuoted(s, n, out);
+      break;
+    }
+    case DUK_TYPE_BOOLEAN:
+      out += duk_get_boolean(ctx, i) ? "true" : "false";
+      break;
+    case DUK_TYPE_UNDEFINED:
+      out += "undefined";
+      break;
+    case DUK_TYPE_NULL:
+      out += "null";
+      break;
+    case DUK_TYPE_OBJECT:
+      if (duk_is_function(ctx, i)) out += "function";
+      else AppendObject(ctx, i, out, depth);
+      break;
+    default:
+      out += "?";
+      break;
+  }
+}
+
+// One line for the native being called: its registered name and every argument it received.
+void LogCall(duk_context* ctx, std::vector<std::string>& log) {
+  const duk_idx_t n = duk_get_top(ctx);
+  std::string line;
+  duk_push_current_function(ctx);
+  duk_get_prop_string(ctx, -1, kNativeNameKey);
+  line += duk_is_string(ctx, -1) ? duk_get_string(ctx, -1) : "?";
+  duk_pop_2(ctx);
+  line += '(';
+  for (duk_idx_t i = 0; i < n; ++i) {
+    if (i) line += ", ";
+    AppendValue(ctx, i, line, 0);
+  }
+  line += ')';
+  log.push_back(std::move(line));
+}
+
+// The control of the heap, with the call logged first when it keeps a log.
+JsuiControl* Caller(duk_context* ctx) {
+  JsuiControl* c = ControlOf(ctx);
+  if (c && c->mCallLog) LogCall(ctx, *c->mCallLog);
+  return c;
+}
 
 struct Painting {
   JsuiControl* c;
@@ -27,7 +145,7 @@ struct Painting {
 };
 
 Painting Current(duk_context* ctx) {
-  JsuiControl* c = ControlOf(ctx);
+  JsuiControl* c = Caller(ctx);
   return {c, c ? c->mVG : nullptr};
 }
 
@@ -132,10 +250,13 @@ void ApplyFont(JsuiControl* c) {
   nvgFontSize(c->mVG, c->mFontSize);
 }
 
-duk_ret_t Nothing(duk_context*) { return 0; }
+duk_ret_t Nothing(duk_context* ctx) {
+  Caller(ctx);
+  return 0;
+}
 
 duk_ret_t Redraw(duk_context* ctx) {
-  if (JsuiControl* c = ControlOf(ctx)) {
+  if (JsuiControl* c = Caller(ctx)) {
     c->mDirty = true;
     c->SetDirty(false);
   }
@@ -161,7 +282,7 @@ duk_ret_t SetLineWidth(duk_context* ctx) {
 }
 
 duk_ret_t MoveTo(duk_context* ctx) {
-  JsuiControl* c = ControlOf(ctx);
+  JsuiControl* c = Caller(ctx);
   if (!c) return 0;
   const float x = Arg(ctx, 0), y = Arg(ctx, 1);
   c->mCurX = x;
@@ -248,8 +369,9 @@ duk_ret_t Stroke(duk_context* ctx) {
 }
 
 duk_ret_t SelectFontFace(duk_context* ctx) {
+  JsuiControl* c = Caller(ctx);
   const std::string name = duk_to_string(ctx, 0);
-  if (JsuiControl* c = ControlOf(ctx)) {
+  if (c) {
     c->mFontName = name;
     ApplyFont(c);
   }
@@ -257,8 +379,9 @@ duk_ret_t SelectFontFace(duk_context* ctx) {
 }
 
 duk_ret_t SetFontSize(duk_context* ctx) {
+  JsuiControl* c = Caller(ctx);
   const float size = Arg(ctx, 0);
-  if (JsuiControl* c = ControlOf(ctx)) {
+  if (c) {
     c->mFontSize = size;
     ApplyFont(c);
   }
@@ -266,8 +389,8 @@ duk_ret_t SetFontSize(duk_context* ctx) {
 }
 
 duk_ret_t TextMeasure(duk_context* ctx) {
+  JsuiControl* c = Caller(ctx);
   const std::string text = duk_to_string(ctx, 0);
-  JsuiControl* c = ControlOf(ctx);
   double width = 0.0;
   if (c && c->mVG) width = nvgTextBounds(c->mVG, 0.f, 0.f, text.c_str(), nullptr, nullptr);
   duk_push_array(ctx);
@@ -357,7 +480,7 @@ float NumberAt(duk_context* ctx, duk_idx_t obj, duk_uarridx_t i) {
 }
 
 duk_ret_t SetSource(duk_context* ctx) {
-  JsuiControl* c = ControlOf(ctx);
+  JsuiControl* c = Caller(ctx);
   if (!c) return 0;
   JsuiPattern p;
   if (duk_is_object(ctx, 0)) {
@@ -426,6 +549,14 @@ const duk_function_list_entry kMgraphicsFunctions[] = {
 
 }  // namespace
 
-void RegisterMgraphics(duk_context* ctx) { duk_put_function_list(ctx, -1, kMgraphicsFunctions); }
+void RegisterMgraphics(duk_context* ctx) {
+  // Each function keeps its name under a hidden key, for the call log: several names share a native.
+  for (const duk_function_list_entry* e = kMgraphicsFunctions; e->key; ++e) {
+    duk_push_c_function(ctx, e->value, e->nargs);
+    duk_push_string(ctx, e->key);
+    duk_put_prop_string(ctx, -2, kNativeNameKey);
+    duk_put_prop_string(ctx, -2, e->key);
+  }
+}
 
 }  // namespace qm
