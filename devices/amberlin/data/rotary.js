@@ -19,6 +19,14 @@ var MOVE_THRESHOLD = 2;                              // pixels before a press be
 var gesture = new KnobDrag();
 var moved = false;
 var plate = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
 
 var ATTACK_TABLE = [3.56, 2.9, 2.4, 2.02, 1.71, 1.5, 1.23, 1.04, 0.85, 0.69, 0.52, 0.35, 0.06];
 var RELEASE_TABLE = [-2.329, -2.328, -2.330, -2.117, -1.581, -0.982, -0.381, 0.205, 0.782, 1.345, 1.893, 2.421,
@@ -188,8 +196,9 @@ function line(x0, y0, x1, y1, width) {
 }
 function spoke(cx, cy, deg, r0, r1, width) { line(px(cx, deg, r0), py(cy, deg, r0), px(cx, deg, r1), py(cy, deg, r1), width); }
 function castShadow(cx, cy, r, dx, dy, a) {
-  shadow(cx, cy, r, {count: 10, dx: dx * 1.3, dy: dy * 1.3, alpha: a * 0.085 * 0.45, alphaStep: a * 0.085 * 0.55 / 9,
-                     scale: 1.16, scaleStep: 0.016});
+  var alpha = a * 0.085 * 0.45, alphaStep = a * 0.085 * 0.55 / 9;
+  new Shadow({count: 10, radius: function (r, k) { return r * (1.16 - 0.016 * k); }, shift: function () { return 1; },
+              colour: function (k) { return [0, 0, 0, alpha + alphaStep * k]; }}).draw(cx, cy, r, dx * 1.3, dy * 1.3);
 }
 function arcStroke(cx, cy, r, fromDeg, toDeg, width) {
   mgraphics.set_line_width(width);
@@ -310,7 +319,7 @@ function spunCap(cx, cy) {
 
 function smallKnob(cx, cy, deg) {
   castShadow(cx, cy, 13, 1.5, 2.1, 1.0);
-  dome(cx, cy, 13, 0.03, 0.16, 0.25, 1, 1, 1);
+  DOME.draw(cx, cy, 13, 0.03, 0.16, 0.25, 1, 1, 1);
   for (var i = 0; i < 40; i++) {
     var a = 9 * i, lit = 0.5 + 0.5 * Math.cos((a - 315) * RAD);
     mgraphics.set_source_rgba(0.3 + 0.5 * lit, 0.3 + 0.5 * lit, 0.32 + 0.5 * lit, 0.18 + 0.3 * lit);
@@ -318,7 +327,7 @@ function smallKnob(cx, cy, deg) {
   }
   mgraphics.set_source_rgba(0, 0, 0, 0.8);
   ring(cx, cy, 13, 0.8);
-  dome(cx, cy, 10, 0.42, 0.97, 0.3, 1, 1, 1.03);
+  DOME.draw(cx, cy, 10, 0.42, 0.97, 0.3, 1, 1, 1.03);
   for (var k = 0; k < 4; k++) {
     var from = 200 + 90 * k;
     mgraphics.set_source_rgba(1, 1, 1, 0.16);
@@ -337,7 +346,7 @@ function smallKnob(cx, cy, deg) {
 
 function selector(cx, cy, deg) {
   castShadow(cx, cy, 9.5, 1.3, 1.8, 1.0);
-  dome(cx, cy, 9.5, 0.05, 0.30, 0.3, 1, 1, 1.02);
+  DOME.draw(cx, cy, 9.5, 0.05, 0.30, 0.3, 1, 1, 1.02);
   mgraphics.set_source_rgba(0, 0, 0, 0.7);
   ring(cx, cy, 9.5, 0.7);
   mgraphics.set_source_rgb(0.95, 0.95, 0.93);
@@ -347,7 +356,7 @@ function selector(cx, cy, deg) {
 
 function trim(cx, cy, deg, dimmed) {
   castShadow(cx, cy, 6.5, 1, 1.4, 0.9);
-  dome(cx, cy, 6.5, 0.38, 0.9, 0.3, 1, 1, 1.02);
+  DOME.draw(cx, cy, 6.5, 0.38, 0.9, 0.3, 1, 1, 1.02);
   mgraphics.set_source_rgba(0, 0, 0, 0.5);
   ring(cx, cy, 6.5, 0.6);
   var dx = 5.6 * Math.sin(deg * RAD), dy = -5.6 * Math.cos(deg * RAD);
@@ -363,7 +372,7 @@ function trim(cx, cy, deg, dimmed) {
 }
 
 function batToggle(cx, cy, up) {
-  dome(cx, cy, 6, 0.25, 0.85, 0.3, 1, 1, 1);
+  DOME.draw(cx, cy, 6, 0.25, 0.85, 0.3, 1, 1, 1);
   mgraphics.set_source_rgb(0.06, 0.06, 0.06);
   disc(cx, cy, 2.4);
   var dir = up ? -1 : 1;
@@ -372,7 +381,7 @@ function batToggle(cx, cy, up) {
     mgraphics.set_source_rgb(g, g, g);
     line(cx, cy + dir * 9 * i / 7, cx, cy + dir * 9 * (i + 1) / 7, 3.2 - 1.6 * i / 6);
   }
-  dome(cx, cy + dir * 9, 2.2, 0.45, 0.95, 0.3, 1, 1, 1);
+  DOME.draw(cx, cy + dir * 9, 2.2, 0.45, 0.95, 0.3, 1, 1, 1);
 }
 
 function valuePlate(w, h) {
@@ -380,7 +389,8 @@ function valuePlate(w, h) {
   var top = STYLE === 1 ? h - 13 : (STYLE === 4 || STYLE === 7 ? h - 12 : 0);
   plate.draw(plateText(POS), w / 2, top, {face: 'Arial Bold', size: 9, padX: 8, padY: 12 - 9 * 0.72, radius: 3,
                                            fill: [0.04, 0.04, 0.05, 0.86], edge: [0, 0, 0, 0],
-                                           ink: [0.98, 0.93, 0.78, 1]});
+                                           ink: [0.98, 0.93, 0.78, 1], edgeWidth: 1,
+                                           baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
 }
 
 function paint() {

@@ -28,6 +28,27 @@ var DIAL_DEGREES_PER_UNIT = 30;
 var _v = DEF;
 var _drag = new KnobDrag();
 var _readout = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
+var SHADOW = new Shadow({
+  count: 6,
+  radius: function (r, k) { return r * (1.10 - 0.02 * k); },
+  shift: function () { return 1; },
+  colour: function (k) { return [0, 0, 0, 0.10 + 0.03 * k]; }
+});
+var SCREW = new Screw({
+  shadow: {colour: [0, 0, 0, 0.6], dx: 0.7, dy: 1.0, grow: 0.8},
+  head: {dome: DOME, lo: 0.30, hi: 0.72, pull: 0.2, tint: [1, 1.004, 1.02]},
+  rim: {colour: [0.12, 0.12, 0.12], inset: 0.4, width: 0.8},
+  slot: {colour: [0.05, 0.05, 0.05], width: function (r) { return Math.max(1.4, 0.30 * r); }, reach: 0.78},
+  marker: {colour: [0.97, 0.97, 0.97], at: 0.55, radius: function (r) { return Math.max(0.9, 0.14 * r); }}
+});
 
 function clamp(v) { return Math.max(VMIN, Math.min(VMAX, v)); }
 function quantize(v) {
@@ -148,7 +169,7 @@ function cap(cx, cy, R) {
   arcStroke(cx, cy, rc + 0.03 * R, 0.05 * Math.PI, 0.95 * Math.PI, Math.max(1, 0.02 * R));
   mgraphics.set_source_rgb(0.05, 0.05, 0.05);
   disc(cx, cy, rc);
-  dome(cx, cy, rc - Math.max(1.2, 0.03 * R), 0.70, 0.93, 0.16, 1.0, 0.985, 0.93);
+  DOME.draw(cx, cy, rc - Math.max(1.2, 0.03 * R), 0.70, 0.93, 0.16, 1.0, 0.985, 0.93);
   mgraphics.set_source_rgba(0, 0, 0, 0.10);
   ring(cx, cy, 0.8 * rc, 0.8);
   mgraphics.set_source_rgba(1, 1, 1, 0.30);
@@ -158,7 +179,7 @@ function cap(cx, cy, R) {
 
 function bigKnob(cx, cy) {
   var R = RAD;
-  shadow(cx, cy, R, {dx: 0.07 * R, dy: 0.11 * R});
+  SHADOW.draw(cx, cy, R, 0.07 * R, 0.11 * R);
   mgraphics.set_source_rgb(0.34, 0.33, 0.29);
   disc(cx, cy, R);
   knurl(cx, cy, R, _v * DIAL_DEGREES_PER_UNIT * Math.PI / 180);
@@ -184,7 +205,7 @@ function smallKnob(cx, cy, frac) {
   disc(cx + 0.10 * R, cy + 0.16 * R, 1.05 * R);
   mgraphics.set_source_rgb(0.02, 0.02, 0.02);
   disc(cx, cy, R);
-  dome(cx, cy, 0.92 * R, 0.05, 0.26, 0.28, 1, 1, 1.05);
+  DOME.draw(cx, cy, 0.92 * R, 0.05, 0.26, 0.28, 1, 1, 1.05);
   mgraphics.set_source_rgba(1, 1, 1, 0.12);
   mgraphics.ellipse(cx - 0.6 * R, cy - 0.75 * R, 0.8 * R, 0.45 * R);
   mgraphics.fill();
@@ -205,7 +226,9 @@ function readout(cx, cy) {
   mgraphics.select_font_face("Arial Bold");
   mgraphics.set_font_size(size);
   var ph = mgraphics.text_measure(text)[1] + 7;
-  _readout.draw(text, cx, big ? cy - ph / 2 : cy + RAD + 2, {size: size});
+  _readout.draw(text, cx, big ? cy - ph / 2 : cy + RAD + 2, {size: size, face: "Arial Bold", padX: 10, padY: 7, radius: 3.5, fill: [0.03, 0.03, 0.035, 0.92],
+                                                                edge: [0.98, 0.72, 0.10, 0.95], ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
+                                                                baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
 }
 
 function paint() {
@@ -213,7 +236,7 @@ function paint() {
   var cx = w / 2, cy = STYLE === "big" ? h / 2 : RAD + 2;
   var frac = (_v - VMIN) / (VMAX - VMIN);
   if (STYLE === "big") bigKnob(cx, cy);
-  else if (STYLE === "screw") screw(cx, cy, RAD, pointer(frac)[2], {marker: true});
+  else if (STYLE === "screw") SCREW.draw(cx, cy, RAD, pointer(frac)[2], true);
   else smallKnob(cx, cy, frac);
   if (_readout.shown) readout(cx, cy);
 }

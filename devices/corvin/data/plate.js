@@ -33,7 +33,7 @@ function plateTexture(W, H) {
     mgraphics.set_source_rgb(v, 1.01 * v, 1.045 * v);
     fillRect(0, i, W, 1.2);
   }
-  grain(0, 0, W, H, Math.round(W * H / 22));
+  grain(Math.round(W * H / 22), hashScatter(0, 0, W, H, 0, 7919, 104729), speck);
   mgraphics.set_source_rgba(1, 1, 1, 0.16);
   fillRect(0, 0, W, 1);
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
@@ -168,6 +168,14 @@ function legend(row) {
   mgraphics.set_source_rgb(ink[0], ink[1], ink[2]);
   mgraphics.move_to(x, row[1]);
   mgraphics.show_text(row[2]);
+}
+
+// One speck of the grain, light or dark by its shade k.
+function speck(i, x, y, k) {
+  if (k > 0.5) mgraphics.set_source_rgba(1, 1, 1, 0.035 + 0.03 * (k - 0.5));
+  else mgraphics.set_source_rgba(0, 0, 0, 0.10 + 0.08 * k);
+  mgraphics.rectangle(x, y, 1, 1);
+  mgraphics.fill();
 }
 
 function paint() {

@@ -17,7 +17,7 @@ var R = arg(2, 18);
 var KIND = String(arg(3, 'cont'));
 var DEF = arg(4, 0);
 var STEP = KIND === 'step';
-var SCALE = new KnobScale(5, STEP);
+var SCALE = new KnobScale(5, STEP, {values: [0, 1], angles: [-135, 135]});
 var NPT = SCALE.n, LABELS = SCALE.labels, VALUES = SCALE.values, ANGLES = SCALE.angles;
 var AMIN = ANGLES[0], AMAX = ANGLES[NPT - 1];
 
@@ -28,6 +28,21 @@ var _v = STEP ? nearest(DEF) : DEF;
 var _g = angleOf(_v);
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
+var SCREW = new Screw({
+  shadow: {colour: [0, 0, 0, 0.6], dx: 0.7, dy: 1.0, grow: 0.8},
+  head: {dome: DOME, lo: 0.30, hi: 0.66, pull: 0.2, tint: [1, 1.004, 1.02]},
+  rim: {colour: [0.12, 0.12, 0.12], inset: 0.4, width: 0.8},
+  slot: {colour: [0.05, 0.05, 0.05], width: function (r) { return Math.max(1.4, 0.30 * r); }, reach: 0.78},
+  marker: {colour: [0.97, 0.97, 0.97], at: 0.55, radius: function (r) { return Math.max(0.9, 0.14 * r); }}
+});
 
 function readout() {
   var last = VALUES[NPT - 1];
@@ -143,7 +158,7 @@ function knurledKnob(cx, cy, a) {
     mgraphics.line_to(cx + 0.98 * R * Math.sin(t), cy - 0.98 * R * Math.cos(t));
     mgraphics.stroke();
   }
-  dome(cx, cy, 0.76 * R, 0.46, 0.80, 0, 1, 1.005, 1.02);
+  DOME.draw(cx, cy, 0.76 * R, 0.46, 0.80, 0, 1, 1.005, 1.02);
   mgraphics.set_source_rgba(1, 1, 1, 0.28);
   mgraphics.ellipse(cx - 0.46 * R, cy - 0.56 * R, 0.56 * R, 0.34 * R);
   mgraphics.fill();
@@ -156,7 +171,7 @@ function knurledKnob(cx, cy, a) {
 }
 
 function screwKnob(cx, cy, a) {
-  screw(cx, cy, R, a, {greyRim: 0.30, greyTop: 0.66});
+  SCREW.draw(cx, cy, R, a, false);
   var ux = Math.sin(a), uy = -Math.cos(a), ox = -0.9 * uy, oy = 0.9 * ux;
   mgraphics.set_source_rgba(1, 1, 1, 0.25);
   mgraphics.set_line_width(0.8);
@@ -175,7 +190,8 @@ function paint() {
   if (plate.shown)
     plate.draw(readout(), cx, cy + 0.35 * R, {face: 'Arial Bold', size: 9, padX: 8, padY: 6, radius: 3,
                                               fill: [0.04, 0.04, 0.05, 0.92], edge: [0.24, 0.52, 0.92, 0.9],
-                                              ink: [0.97, 0.97, 0.97, 1]});
+                                              ink: [0.97, 0.97, 0.97, 1], edgeWidth: 1,
+                                              baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
 }
 
 // ---- Mouse

@@ -20,6 +20,14 @@ var _v = DEFV;
 var _dis = 0;
 var _drag = new KnobDrag();
 var _plate = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
 var DRAG_SPAN = 170, FINE_SPAN = 900;
 
 function dbText(e) {
@@ -135,7 +143,7 @@ function barKnob(cx, cy, R, ux, uy) {
   softShadow(cx, cy, R, 0.10 * R, 0.16 * R, 0.95);
   mgraphics.set_source_rgb(0.015, 0.015, 0.017);
   disc(cx, cy, R);
-  dome(cx, cy, R - 0.6, 0.035, 0.155, 0.45, 1, 1.004, 1.05);
+  DOME.draw(cx, cy, R - 0.6, 0.035, 0.155, 0.45, 1, 1.004, 1.05);
   mgraphics.set_source_rgba(1, 1, 1, 0.20);
   mgraphics.set_line_width(Math.max(1, 0.075 * R));
   mgraphics.arc(cx, cy, 0.93 * R, 1.02 * Math.PI, 1.55 * Math.PI);
@@ -156,7 +164,7 @@ function barKnob(cx, cy, R, ux, uy) {
   var tr = 0.74 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   disc(cx + 0.035 * R, cy + 0.055 * R, tr);
-  dome(cx, cy, tr, 0.05, 0.19, 0.5, 1, 1.004, 1.05);
+  DOME.draw(cx, cy, tr, 0.05, 0.19, 0.5, 1, 1.004, 1.05);
   var hw = 0.19 * R, len = 0.96 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   quad(cx, cy, ux, uy, len, 0.86 * len, hw, 0.05 * R, 0.08 * R);
@@ -192,7 +200,7 @@ function setScrew(cx, cy, R, ux, uy) {
   softShadow(cx, cy, R, 0.10 * R, 0.16 * R, 0.8);
   mgraphics.set_source_rgb(0.20, 0.20, 0.21);
   disc(cx, cy, R);
-  dome(cx, cy, R - 0.6, 0.36, 0.86, 0.45, 1, 1.004, 1.03);
+  DOME.draw(cx, cy, R - 0.6, 0.36, 0.86, 0.45, 1, 1.004, 1.03);
   mgraphics.set_source_rgba(0.10, 0.10, 0.11, 0.8);
   ring(cx, cy, R - 0.4, 0.9);
   mgraphics.set_source_rgb(0.05, 0.05, 0.055);
@@ -240,7 +248,7 @@ function toggle(cx, cy, R, up) {
   polyline([cx + 0.97 * R, cy, cx + 0.49 * R, cy + 0.84 * R, cx - 0.47 * R, cy + 0.84 * R], Math.max(0.8, 0.09 * R));
   mgraphics.set_source_rgb(0.10, 0.10, 0.105);
   disc(cx, cy, 0.36 * R);
-  dome(cx, cy, 0.30 * R, 0.30, 0.66, 0.45, 1, 1.004, 1.03);
+  DOME.draw(cx, cy, 0.30 * R, 0.30, 0.66, 0.45, 1, 1.004, 1.03);
 
   var a = (up ? -Math.PI / 2 : Math.PI / 2) - 0.29;
   var ux = Math.cos(a), uy = Math.sin(a), px = -uy, py = ux, len = 0.95 * R;
@@ -268,7 +276,7 @@ function toggle(cx, cy, R, up) {
   disc(bx + 0.10 * R, by + 0.15 * R, br);
   mgraphics.set_source_rgb(0.12, 0.125, 0.13);
   disc(bx, by, br);
-  dome(bx, by, br - 0.4, 0.20, 0.78, 0.5, 1, 1.004, 1.04);
+  DOME.draw(bx, by, br - 0.4, 0.20, 0.78, 0.5, 1, 1.004, 1.04);
   mgraphics.set_source_rgba(1, 1, 1, 0.95);
   disc(bx - 0.36 * br, by - 0.40 * br, 0.20 * br);
 }

@@ -35,6 +35,14 @@ var lampOn = 1;  // 0 darkens needles and lamps
 var dimmed = 0;  // 1 while the channel follows the other (ST)
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
 
 // Pixels of vertical travel for the whole range; the fine key multiplies them.
 var DRAG_SPAN = {big: 200, screw: 240, small: 160};
@@ -163,7 +171,10 @@ function drawPlate(cx, cy) {
   mgraphics.select_font_face("Arial Bold");
   mgraphics.set_font_size(PLATE_SIZE[kind]);
   var textHeight = mgraphics.text_measure(text)[1];
-  plate.draw(text, cx, cy - (textHeight + 7) / 2, {size: PLATE_SIZE[kind]});
+  plate.draw(text, cx, cy - (textHeight + 7) / 2, {face: "Arial Bold", size: PLATE_SIZE[kind], padX: 10, padY: 7, radius: 3.5,
+                                                   fill: [0.03, 0.03, 0.035, 0.92], edge: [0.98, 0.72, 0.10, 0.95],
+                                                   ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
+                                                   baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
 }
 
 // ---- Drawing
@@ -213,8 +224,9 @@ ShadeBatch.prototype.stroke = function (setSource, cx, cy, r0, r1, lineWidth) {
 
 // Three soft discs under a knob, offset away from the light.
 function dropShadow(cx, cy, r, spread, dx, dy, alpha) {
-  shadow(cx, cy, r, {count: 3, dx: dx, dy: dy, alpha: alpha, alphaStep: 0,
-                     scale: 1 + 3 * spread / r, scaleStep: spread / r});
+  new Shadow({count: 3, radius: function (r, k) { return r * (1 + 3 * spread / r - spread / r * k); },
+              shift: function () { return 1; }, colour: function (k) { return [0, 0, 0, alpha + 0 * k]; }})
+      .draw(cx, cy, r, dx, dy);
 }
 
 // The chrome knob: dark knurled skirt, brushed cap with fine turning rings, pointer.
@@ -222,7 +234,7 @@ function chromeKnob(cx, cy, R) {
   var a = pointerAngle();
   var lightAngle = Math.atan2(LX, -LY);
   dropShadow(cx, cy, R, 0.6, 1.2, 2.0, 0.16);
-  dome(cx, cy, R, 0.02, 0.13, 0.06, 1, 1, 1);
+  DOME.draw(cx, cy, R, 0.02, 0.13, 0.06, 1, 1, 1);
 
   var knurls = Math.max(48, Math.round(2.6 * R));
   var knurlShades = new ShadeBatch();
@@ -272,10 +284,10 @@ function chromeKnob(cx, cy, R) {
 function flutedKnob(cx, cy, R) {
   var a = pointerAngle();
   dropShadow(cx, cy, R, 0.5, 1.0, 1.7, 0.18);
-  dome(cx, cy, R, 0.06, 0.30, 0.12, 1, 1, 1);
+  DOME.draw(cx, cy, R, 0.06, 0.30, 0.12, 1, 1, 1);
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   for (var i = 0; i < 16; i++) spoke(cx, cy, a + 2 * Math.PI * (i + 0.5) / 16, 0.74 * R, R - 0.3, 1.1);
-  dome(cx, cy, 0.72 * R, 0.13, 0.42, 0.18, 1, 1, 1);
+  DOME.draw(cx, cy, 0.72 * R, 0.13, 0.42, 0.18, 1, 1, 1);
   mgraphics.set_source_rgba(0, 0, 0, 0.5);
   ring(cx, cy, 0.72 * R, 0.6);
   mgraphics.set_source_rgba(0, 0, 0, 0.5);
@@ -288,10 +300,10 @@ function flutedKnob(cx, cy, R) {
 function levelScrew(cx, cy, R) {
   var a = pointerAngle();
   dropShadow(cx, cy, R, 0.5, 0.8, 1.4, 0.20);
-  dome(cx, cy, R, 0.05, 0.22, 0.10, 1, 1, 1);
+  DOME.draw(cx, cy, R, 0.05, 0.22, 0.10, 1, 1, 1);
   mgraphics.set_source_rgba(0, 0, 0, 0.8);
   ring(cx, cy, 0.80 * R, 0.8);
-  dome(cx, cy, 0.78 * R, 0.45, 0.92, 0.22, 1.0, 0.99, 0.96);
+  DOME.draw(cx, cy, 0.78 * R, 0.45, 0.92, 0.22, 1.0, 0.99, 0.96);
   var slotWidth = Math.max(1.6, 0.20 * R), half = 0.70 * R;
   mgraphics.set_source_rgba(1, 1, 1, 0.35);
   stroke(cx - half * ux(a) + 0.5, cy - half * uy(a) + 0.5, cx + half * ux(a) + 0.5, cy + half * uy(a) + 0.5,
@@ -333,7 +345,7 @@ function indicatorLamp(w, h) {
   }
   mgraphics.set_source_rgb(0.03, 0.03, 0.03);
   disc(cx, cy, r + 0.9);
-  dome(cx, cy, r, 0.55, 1.0, 0.25, off[0] + (on[0] - off[0]) * level, off[1] + (on[1] - off[1]) * level,
+  DOME.draw(cx, cy, r, 0.55, 1.0, 0.25, off[0] + (on[0] - off[0]) * level, off[1] + (on[1] - off[1]) * level,
        off[2] + (on[2] - off[2]) * level);
   mgraphics.set_source_rgba(1, 1, 1, 0.30 + 0.35 * level);
   disc(cx + 0.38 * r * LX, cy + 0.38 * r * LY, 0.28 * r);

@@ -159,13 +159,22 @@ function socketScrew(x, y, r) {
   disc(x, y, 0.22 * r);
 }
 
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
+
 // The chrome pilot lamp in its bezel.
 function lamp(x, y, r) {
   mgraphics.set_source_rgba(0, 0, 0, 0.6);
   disc(x + 0.5, y + 0.8, r + 1.2);
   mgraphics.set_source_rgb(0.45, 0.46, 0.46);
   disc(x, y, r + 0.8);
-  dome(x, y, r, 0.55, 0.97, 0.32, 1, 1, 0.98);
+  DOME.draw(x, y, r, 0.55, 0.97, 0.32, 1, 1, 0.98);
 }
 
 // The rub circles: around the gain switch, then around each band's dot scale.
@@ -189,7 +198,7 @@ function paint() {
     plateColour(i / (n - 1) * (h - 1), h);
     square(0, i, pw, 1.05);
   }
-  grain(0, 0, pw, h, 900, function (j, x, y) {
+  grain(900, hashScatter(0, 0, pw, h, 0, 7919, 104729), function (j, x, y) {
     mgraphics.set_source_rgba(1, 1, 1, 0.012);
     square(x, y, 1, 1);
   });

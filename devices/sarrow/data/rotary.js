@@ -46,6 +46,14 @@ var controls = (function () {
 var drag = new KnobDrag();
 var dragIndex = 0;
 var plate = new ValuePlate(900);
+var LX = -0.62, LY = -0.78;  // towards the light, upper left
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
 var plateIndex = 0;
 
 function centre() { return [box.rect[2] / 2, box.rect[3] / 2]; }
@@ -208,7 +216,7 @@ function wingKnob(cx, cy, r, degrees, col, wingFactor, capFactor) {
   disc(cx + 1, cy + 1.6, 1.03 * rc);
   rgba(dk);
   disc(cx, cy, rc);
-  dome(cx, cy, 0.94 * rc, 0.80, 1.08, 0.0625, col[0] + 0.02, col[1] + 0.02, col[2] + 0.02);
+  DOME.draw(cx, cy, 0.94 * rc, 0.80, 1.08, 0.0625, col[0] + 0.02, col[1] + 0.02, col[2] + 0.02);
   mgraphics.set_source_rgba(0, 0, 0, 0.30);
   ring(cx, cy, 0.86 * rc, 1);
   mgraphics.set_source_rgba(1, 1, 1, 0.09);
@@ -236,7 +244,7 @@ function flutedKnob(cx, cy, r, degrees) {
   }
   mgraphics.set_source_rgb(0.20, 0.20, 0.21);
   disc(cx, cy, 0.78 * r);
-  dome(cx, cy, 0.75 * r, 0.36, 0.42, 0.031, 1, 1.014, 1.04);
+  DOME.draw(cx, cy, 0.75 * r, 0.36, 0.42, 0.031, 1, 1.014, 1.04);
   mgraphics.set_source_rgba(1, 1, 1, 0.07);
   ellipseFill(cx - 0.55 * r, cy - 0.62 * r, 0.9 * r, 0.45 * r);
   var u = pointer(degrees);
@@ -270,7 +278,8 @@ function satinRing(cx, cy, ro, ri, degrees) {
 }
 
 var PLATE_STYLE = {face: "Arial Bold", size: 9, padX: 8, padY: 6, radius: 3, fill: [0.04, 0.04, 0.05, 0.9],
-                   edge: [0.95, 0.93, 0.85, 0.8], ink: [0.97, 0.97, 0.95, 1]};
+                   edge: [0.95, 0.93, 0.85, 0.8], ink: [0.97, 0.97, 0.95, 1], edgeWidth: 1,
+                   baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }};
 
 function drawPlate(cx, cy) {
   var text = readout(controls[plateIndex]);

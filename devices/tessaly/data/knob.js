@@ -343,7 +343,8 @@ function paint() {
       var ph = mgraphics.text_measure(text)[1] + 5, top = cy - RAD - ph - 2;
       if (top < 0) top = cy + RAD + 2;
       _plate.draw(text, cx, top, {size: 9, padX: 8, padY: 5, radius: 3, fill: [0.03, 0.04, 0.05, 0.94],
-                                  edge: [TEAL[0], TEAL[1], TEAL[2], 0.9], ink: [0.95, 0.98, 0.98, 1]});
+                                  edge: [TEAL[0], TEAL[1], TEAL[2], 0.9], ink: [0.95, 0.98, 0.98, 1],
+                                  face: "Arial Bold", edgeWidth: 1, baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
     }
   }
 }

@@ -92,14 +92,29 @@ function lacquer(w, h) {
 // one colour are gathered and filled as one path (their depth in four steps): thousands of
 // single fills would make the editor slow to open.
 var DEPTH_STEPS = 4;
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
+var SCREW = new Screw({
+  shadow: {colour: [0, 0, 0, 0.6], dx: 0.7, dy: 1.0, grow: 0.8},
+  head: {dome: DOME, lo: 0.30, hi: 0.72, pull: 0.2, tint: [1, 1.004, 1.02]},
+  rim: {colour: [0.12, 0.12, 0.12], inset: 0.4, width: 0.8},
+  slot: {colour: [0.08, 0.08, 0.09], width: function (r) { return 1.2; }, reach: 0.78},
+  marker: {colour: [0.97, 0.97, 0.97], at: 0.55, radius: function (r) { return Math.max(0.9, 0.14 * r); }}
+});
 function lacquerGrain(w, h) {
   var cells = Math.round(w * h / 70), blotches = [], specks = [[], []], i, j;
   for (i = 0; i < 2 * DEPTH_STEPS; i++) blotches.push([]);
-  grain(0, 0, w, h, cells, function (i, x, y, k) {
+  var scatter = hashScatter(0, 0, w, h, 0, 7919, 104729);
+  grain(cells, scatter, function (i, x, y, k) {
     var depth = Math.min(DEPTH_STEPS - 1, Math.floor(hash(i + 32452843) * DEPTH_STEPS));
     blotches[(k < 0.5 ? 0 : DEPTH_STEPS) + depth].push([x, y, 1.5 + 4.0 * hash(i + 15485863)]);
   });
-  grain(0, 0, w, h, cells, function (i, x, y, k) { specks[k < 0.5 ? 0 : 1].push([w - x, h - y]); });
+  grain(cells, scatter, function (i, x, y, k) { specks[k < 0.5 ? 0 : 1].push([w - x, h - y]); });
   for (i = 0; i < blotches.length; i++) {
     var light = i < DEPTH_STEPS, depth = ((i % DEPTH_STEPS) + 0.5) / DEPTH_STEPS;
     if (light) mgraphics.set_source_rgba(0.6, 0.75, 1.0, 0.012 + 0.012 * depth);
@@ -127,7 +142,7 @@ function edges(w, h) {
 
 // A cross-head screw: the shared domed head with its slot, and the second slot across it.
 function crossScrew(x, y, r) {
-  screw(x, y, r, 0, {slot: [0.08, 0.08, 0.09], slotWidth: 1.2});
+  SCREW.draw(x, y, r, 0, false);
   mgraphics.set_line_width(1.2);
   mgraphics.move_to(x - 0.62 * r, y);
   mgraphics.line_to(x + 0.62 * r, y);

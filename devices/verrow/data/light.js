@@ -1,3 +1,2 @@
-// Verrow's panels are lit from a little higher than the shared dome's light.
-LX = -0.53;
-LY = -0.85;
+// Verrow's panels are lit from the upper left, a little higher than most.
+var LX = -0.53, LY = -0.85;

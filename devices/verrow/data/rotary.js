@@ -13,13 +13,20 @@ mgraphics.autofill = 0;
 
 var style = jsarguments[1], R = jsarguments[2], stepped = jsarguments[3] === 'step';
 var def = jsarguments[4], unit = unmarked(jsarguments[5]);
-var printed = new KnobScale(6, stepped);
+var printed = new KnobScale(6, stepped, {values: [0, 1], angles: [-135, 135]});
 var n = printed.n, labels = printed.labels, angles = printed.angles;
 var AMIN = angles[0], AMAX = angles[n - 1];
 
 var v = def, g = printed.angleAt(def);
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
+var DOME = new Dome({
+  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  shade: Math.sqrt,
+  radius: function (t) { return 1 - 0.94 * t; },
+  offset: function (t) { return t; },
+  light: [LX, LY]
+});
 
 function commit(a) {
   var to = printed.turn(a);
@@ -152,7 +159,7 @@ function flutedKnob(cx, cy, ux, uy) {
   var tr = 0.74 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.7);
   disc(cx, cy, tr + 0.8);
-  dome(cx, cy, tr, 0.025, 0.21, 0.34, 1.0, 1.0, 1.08);
+  DOME.draw(cx, cy, tr, 0.025, 0.21, 0.34, 1.0, 1.0, 1.08);
   mgraphics.set_source_rgba(1, 1, 1, 0.22);
   mgraphics.set_line_width(Math.max(0.8, 0.05 * R));
   mgraphics.arc(cx, cy, tr - 0.5, 1.02 * Math.PI, 1.55 * Math.PI);
@@ -222,7 +229,7 @@ function pointerKnob(cx, cy, ux, uy) {
 
   mgraphics.set_source_rgba(0, 0, 0, 0.6);
   disc(cx + 0.02 * R, cy + 0.04 * R, 0.33 * R);
-  dome(cx, cy, 0.30 * R, 0.03, 0.24, 0.35, 1.0, 1.0, 1.08);
+  DOME.draw(cx, cy, 0.30 * R, 0.03, 0.24, 0.35, 1.0, 1.0, 1.08);
   indexLine(cx, cy, ux, uy, 0.42 * R, 0.97 * L, [0.97, 0.97, 0.95, 1], Math.max(1.4, 0.07 * R));
   mgraphics.set_source_rgba(1, 1, 1, 0.18);
   mgraphics.ellipse(cx - 0.20 * R, cy - 0.24 * R, 0.22 * R, 0.12 * R);
@@ -238,8 +245,9 @@ function valuePlate(cx, cy) {
   mgraphics.set_source_rgba(0, 0, 0, 0.35);
   mgraphics.rectangle_rounded(cx - (m[0] + 10) / 2 + 1, top + 2, m[0] + 10, m[1] + 7, 3.5, 3.5);
   mgraphics.fill();
-  plate.draw(text, cx, top, {size: 9, fill: [0.05, 0.06, 0.07, 0.94], edge: [0.93, 0.80, 0.55, 0.9],
-                             ink: [0.98, 0.97, 0.94, 1]});
+  plate.draw(text, cx, top, {face: "Arial Bold", size: 9, padX: 10, padY: 7, radius: 3.5, fill: [0.05, 0.06, 0.07, 0.94],
+                             edge: [0.93, 0.80, 0.55, 0.9], ink: [0.98, 0.97, 0.94, 1], edgeWidth: 1,
+                             baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
 }
 
 function paint() {

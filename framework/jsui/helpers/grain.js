@@ -1,23 +1,25 @@
-// Surface grain: a fixed pseudo-random scatter, the same on every paint.
-// hash(j) is the fractional part of sin(12.9898 j + 78.233) x 43758.5453, in 0..1.
+// Surface grain: a fixed scatter of specks, the same on every paint. Where the specks go, how
+// they look and the generator behind them are the device's.
+// The sine hash: the fractional part of sin(12.9898 j + 78.233) x 43758.5453, in 0..1.
 function hash(j) {
   var q = Math.sin(12.9898 * j + 78.233) * 43758.5453;
   return q - Math.floor(q);
 }
-// `count` one-pixel specks over (x, y, w, h): speck i sits at (hash(i), hash(i + 7919)) of the
-// area and is light or dark by k = hash(i + 104729): light (1, 1, 1, 0.035 + 0.03 (k - 0.5))
-// when k > 0.5, else dark (0, 0, 0, 0.10 + 0.08 k). A `speck(i, x, y, k)` function, when
-// given, draws each speck instead.
-function grain(x, y, w, h, count, speck) {
+// `count` specks: place(i, p) writes speck i's x, y and shade k (0..1) into p[0], p[1], p[2],
+// and speck(i, x, y, k) draws it.
+function grain(count, place, speck) {
+  var p = [0, 0, 0];
   for (var i = 0; i < count; i++) {
-    var sx = x + hash(i) * w, sy = y + hash(i + 7919) * h, k = hash(i + 104729);
-    if (speck) {
-      speck(i, sx, sy, k);
-      continue;
-    }
-    if (k > 0.5) mgraphics.set_source_rgba(1, 1, 1, 0.035 + 0.03 * (k - 0.5));
-    else mgraphics.set_source_rgba(0, 0, 0, 0.10 + 0.08 * k);
-    mgraphics.rectangle(sx, sy, 1, 1);
-    mgraphics.fill();
+    place(i, p);
+    speck(i, p[0], p[1], p[2]);
   }
+}
+// A place law by the sine hash over (x, y, w, h): speck i at (x + hash(i + sx) w,
+// y + hash(i + sy) h) with the shade hash(i + sk).
+function hashScatter(x, y, w, h, sx, sy, sk) {
+  return function (i, p) {
+    p[0] = x + hash(i + sx) * w;
+    p[1] = y + hash(i + sy) * h;
+    p[2] = hash(i + sk);
+  };
 }

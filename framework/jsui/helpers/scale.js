@@ -2,9 +2,9 @@
 // labels (a leading "_" removed), for a continuous scale n values (a stepped scale's values are
 // its step indexes), and n angles in degrees (0 at twelve o'clock, clockwise, rising). Value and
 // angle map through the points piecewise linearly, so the pointer stands exactly on a printed
-// figure for any value. With no points the scale runs from 0 at -135 degrees to 1 at 135. Uses
-// args.js.
-function KnobScale(at, stepped) {
+// figure for any value. With no points the scale is `plain`, the device's {values, angles} of its
+// two ends. Uses args.js.
+function KnobScale(at, stepped, plain) {
   var n = at < jsarguments.length ? Number(jsarguments[at]) : 0, i;
   var next = function (fallback) {
     at += 1;
@@ -20,8 +20,8 @@ function KnobScale(at, stepped) {
   if (!(n > 0)) {
     n = 2;
     this.labels = ['', ''];
-    this.values = [0, 1];
-    this.angles = [-135, 135];
+    this.values = plain.values.slice();
+    this.angles = plain.angles.slice();
   }
   this.n = n;
 }

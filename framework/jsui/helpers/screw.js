@@ -1,22 +1,34 @@
-// A slotted screw head turned to angle `a` (radians from the top, clockwise): its shadow, a
-// domed head, its rim and the slot. Uses dome.js. Options: grey (0.30 to 0.72), slot colour,
-// slotWidth (max(1.4, 0.30 r)), marker (true: a white dot on the slot's upper end).
-function screw(cx, cy, r, a, o) {
-  o = o || {};
-  var ux = Math.sin(a), uy = -Math.cos(a);
-  mgraphics.set_source_rgba(0, 0, 0, 0.6);
-  disc(cx + 0.7, cy + 1.0, r + 0.8);
-  dome(cx, cy, r, o.greyRim === undefined ? 0.30 : o.greyRim, o.greyTop === undefined ? 0.72 : o.greyTop, 0.2, 1, 1.004, 1.02);
-  mgraphics.set_source_rgb(0.12, 0.12, 0.12);
-  ring(cx, cy, r - 0.4, 0.8);
-  var slot = o.slot || [0.05, 0.05, 0.05];
-  mgraphics.set_source_rgb(slot[0], slot[1], slot[2]);
-  mgraphics.set_line_width(o.slotWidth === undefined ? Math.max(1.4, 0.30 * r) : o.slotWidth);
-  mgraphics.move_to(cx - 0.78 * r * ux, cy - 0.78 * r * uy);
-  mgraphics.line_to(cx + 0.78 * r * ux, cy + 0.78 * r * uy);
-  mgraphics.stroke();
-  if (o.marker) {
-    mgraphics.set_source_rgb(0.97, 0.97, 0.97);
-    disc(cx + 0.55 * r * ux, cy + 0.55 * r * uy, Math.max(0.9, 0.14 * r));
-  }
+// A slotted screw head, drawn in the device's look. Uses dome.js. The look:
+//   shadow  {colour, dx, dy, grow}: a disc of radius r + grow at (cx + dx, cy + dy);
+//   head    {dome, lo, hi, pull, tint}: the domed head (a Dome, its greys, pull and [r, g, b] tint);
+//   rim     {colour, inset, width}: a ring of radius r - inset, or null for none;
+//   slot    {colour, width(r), reach}: the slot through the centre, reach x r either side;
+//   marker  {colour, at, radius(r)}: a dot at `at` x r along the slot's upper half.
+// Colours are [r, g, b] or [r, g, b, a].
+function Screw(look) {
+  this.look = look;
 }
+// A screw of radius r at (cx, cy) turned to angle a (radians from the top, clockwise), with its
+// marker when `marked`.
+Screw.prototype.draw = function (cx, cy, r, a, marked) {
+  var k = this.look, ux = Math.sin(a), uy = -Math.cos(a);
+  sourceOf(k.shadow.colour);
+  disc(cx + k.shadow.dx, cy + k.shadow.dy, r + k.shadow.grow);
+  var head = k.head;
+  head.dome.draw(cx, cy, r, head.lo, head.hi, head.pull, head.tint[0], head.tint[1], head.tint[2]);
+  if (k.rim) {
+    sourceOf(k.rim.colour);
+    ring(cx, cy, r - k.rim.inset, k.rim.width);
+  }
+  var slot = k.slot;
+  sourceOf(slot.colour);
+  mgraphics.set_line_width(slot.width(r));
+  mgraphics.move_to(cx - slot.reach * r * ux, cy - slot.reach * r * uy);
+  mgraphics.line_to(cx + slot.reach * r * ux, cy + slot.reach * r * uy);
+  mgraphics.stroke();
+  if (marked) {
+    var m = k.marker;
+    sourceOf(m.colour);
+    disc(cx + m.at * r * ux, cy + m.at * r * uy, m.radius(r));
+  }
+};

@@ -1,19 +1,23 @@
-// A soft cast shadow: `count` concentric translucent discs, offset from the centre, each a little
-// smaller and darker than the one before. Options: count (6), dx, dy (offset), alpha (0.10),
-// alphaStep (0.03), scale (1.10), scaleStep (0.02).
-function shadow(cx, cy, r, o) {
-  o = o || {};
-  var count = o.count === undefined ? 6 : o.count;
-  var alpha = o.alpha === undefined ? 0.10 : o.alpha;
-  var alphaStep = o.alphaStep === undefined ? 0.03 : o.alphaStep;
-  var scale = o.scale === undefined ? 1.10 : o.scale;
-  var scaleStep = o.scaleStep === undefined ? 0.02 : o.scaleStep;
-  var x = cx + (o.dx || 0), y = cy + (o.dy || 0);
-  for (var i = 0; i < count; i++) {
-    var rr = r * (scale - scaleStep * i);
+// A soft cast shadow: translucent discs, by the device's laws:
+//   count       the number of discs, drawn from k = 0;
+//   radius(r, k) the radius of disc k under a thing of radius r (none at 0 or less);
+//   shift(k)    how far its centre lies along the shadow's offset (dx, dy), 1 for all of it;
+//   colour(k)   its colour [r, g, b, a].
+function Shadow(laws) {
+  this.count = laws.count;
+  this.radius = laws.radius;
+  this.shift = laws.shift;
+  this.colour = laws.colour;
+}
+// The shadow of a thing of radius r at (cx, cy), cast by (dx, dy).
+Shadow.prototype.draw = function (cx, cy, r, dx, dy) {
+  for (var k = 0; k < this.count; k++) {
+    var rr = this.radius(r, k);
     if (rr <= 0) continue;
-    mgraphics.set_source_rgba(0, 0, 0, alpha + alphaStep * i);
+    var c = this.colour(k), s = this.shift(k);
+    var x = cx + dx * s, y = cy + dy * s;
+    mgraphics.set_source_rgba(c[0], c[1], c[2], c[3]);
     mgraphics.ellipse(x - rr, y - rr, 2 * rr, 2 * rr);
     mgraphics.fill();
   }
-}
+};
