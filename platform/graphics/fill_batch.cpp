@@ -188,13 +188,14 @@ bool FillBatch::SameClip(const NVGscissor* scissor, float fringe) const {
 }
 
 bool FillBatch::Unseen(const NVGscissor& scissor, float fringe, const float* bounds) const {
-  // Outside the frame buffer, or wholly where the clip's mask is zero: a fill that leaves every
-  // pixel as it was. The path's bounds grow by the most its anti-aliased fringe reaches out (half
-  // a fringe along a mitred corner's diagonal, at most the miter limit of fills, 2.4, long), the
-  // clip's edge by its half-pixel ramp and a little more.
+  // Outside the box the GL draws in (the frame buffer, or the region a pass redraws), or wholly
+  // where the clip's mask is zero: a fill that leaves every pixel as it was. The path's bounds
+  // grow by the most its anti-aliased fringe reaches out (half a fringe along a mitred corner's
+  // diagonal, at most the miter limit of fills, 2.4, long), the clip's edge by its half-pixel
+  // ramp and a little more.
   const float grow = 3.f * fringe;
   const float l = bounds[0] - grow, t = bounds[1] - grow, r = bounds[2] + grow, b = bounds[3] + grow;
-  if (r < 0.f || b < 0.f || l > mView[0] || t > mView[1]) return true;
+  if (r < mVisible[0] || b < mVisible[1] || l > mVisible[2] || t > mVisible[3]) return true;
   if (scissor.extent[0] < -0.5f || scissor.extent[1] < -0.5f) return false;
   float inv[6];
   nvgTransformInverse(inv, scissor.xform);
@@ -290,7 +291,7 @@ void FillBatch::DrawRun() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
+  // The scissor test stays as the graphics set it: on, to a region pass's box.
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Arrays in our memory, read during the call: a buffer object would be one more copy of what
@@ -317,6 +318,7 @@ void FillBatch::OnViewport(void* uptr, float width, float height, float ratio) {
   FillBatch* b = Of(uptr);
   b->mView[0] = width;
   b->mView[1] = height;
+  b->SetVisibleBox(0.f, 0.f, width, height);
   b->mBackEnd.renderViewport(uptr, width, height, ratio);
 }
 

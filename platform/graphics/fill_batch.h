@@ -25,6 +25,12 @@ class FillBatch {
   FillBatch(const FillBatch&) = delete;
   FillBatch& operator=(const FillBatch&) = delete;
 
+  // Where the GL scissor test lets this frame draw, in the viewport's pixels from its top left;
+  // the whole viewport from the start of each frame. Fills wholly outside it are left out.
+  void SetVisibleBox(float left, float top, float right, float bottom) {
+    mVisible[0] = left, mVisible[1] = top, mVisible[2] = right, mVisible[3] = bottom;
+  }
+
   // Runs of at least this many fills are drawn together.
   static constexpr size_t kMinRun = 8;
 
@@ -70,6 +76,7 @@ class FillBatch {
   unsigned mProgram = 0;
   int mViewLocation = -1, mClipLocation = -1;
   float mView[2] = {1.f, 1.f};
+  float mVisible[4] = {0.f, 0.f, 1.f, 1.f};
   bool mBackEndPending = false;  // the back end holds calls not yet drawn
   std::vector<Fill> mFills;
   std::vector<Vertex> mVertices;  // of the fills kept, with their colours

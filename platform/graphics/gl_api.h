@@ -16,6 +16,7 @@
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                                \
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                      \
   X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                    \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                      \
   X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                  \
   X(PFNGLBUFFERDATAPROC, glBufferData)                                \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)        \
@@ -61,6 +62,7 @@ QM_GL_FUNCTIONS(QM_GL_DECLARE)
 #define glBindBuffer qm_glBindBuffer
 #define glBindFramebuffer qm_glBindFramebuffer
 #define glBindRenderbuffer qm_glBindRenderbuffer
+#define glBlitFramebuffer qm_glBlitFramebuffer
 #define glBlendFuncSeparate qm_glBlendFuncSeparate
 #define glBufferData qm_glBufferData
 #define glCheckFramebufferStatus qm_glCheckFramebufferStatus

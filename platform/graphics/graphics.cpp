@@ -17,6 +17,7 @@ namespace qm {
 namespace {
 
 constexpr size_t kMaxRegions = 12;
+constexpr size_t kMaxChanges = 16;
 
 // Grows a rectangle to whole device pixels at the given scale.
 IRECT SnapOut(const IRECT& r, float scale) {
@@ -126,6 +127,7 @@ void IGraphics::ReleaseContext() {
   if (mFrame) nvgluDeleteFramebuffer(mFrame);
   mFrame = nullptr;
   mFrameW = mFrameH = 0;
+  mChanges.clear();
   mFillBatch.reset();
   image_cache::Close(mVG);
   nvgDeleteGL2(mVG);
@@ -223,8 +225,17 @@ void IGraphics::EnsureFrameBuffer() {
   mFrame = nvgluCreateFramebuffer(mVG, w, h, 0);
   mFrameW = mFrame ? w : 0;
   mFrameH = mFrame ? h : 0;
+  mChanges.clear();
   mInvalid.assign(1, IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+}
+
+FrameRect IGraphics::RegionPixels() const {
+  const float s = GetTotalScale();
+  const auto device = [s](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v * s)), 0, limit); };
+  const int l = device(mCurrentRegion.L, mFrameW), r = device(mCurrentRegion.R, mFrameW);
+  const int t = device(mCurrentRegion.T, mFrameH), b = device(mCurrentRegion.B, mFrameH);
+  return {l, mFrameH - b, r - l, b - t};
 }
 
 void IGraphics::BeginFramePass() {
@@ -235,35 +246,72 @@ void IGraphics::BeginFramePass() {
   // The back end's clip only masks what it shades, so a large shape (a panel's plate) crossing a
   // small region would be shaded over all its area; outside the scissor box the GL makes no pixels
   // at all. The box is the region's own device pixels, so the picture does not change.
-  const float s = GetTotalScale();
-  const auto device = [s](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v * s)), 0, limit); };
-  const int l = device(mCurrentRegion.L, mFrameW), r = device(mCurrentRegion.R, mFrameW);
-  const int t = device(mCurrentRegion.T, mFrameH), b = device(mCurrentRegion.B, mFrameH);
+  const FrameRect box = RegionPixels();
   glEnable(GL_SCISSOR_TEST);
-  glScissor(l, mFrameH - b, r - l, b - t);
+  glScissor(box.x, box.y, box.w, box.h);
+  if (mFillBatch)
+    mFillBatch->SetVisibleBox(float(box.x), float(mFrameH - box.y - box.h), float(box.x + box.w), float(mFrameH - box.y));
+}
+
+void IGraphics::AddChange(const FrameRect& change) {
+  // Overlapping changes are joined, so that no pixel is copied to the window twice.
+  const auto overlap = [](const FrameRect& a, const FrameRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const auto join = [](const FrameRect& a, const FrameRect& b) {
+    const int l = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
+    return FrameRect{l, bottom, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - bottom};
+  };
+  FrameRect r = change;
+  for (size_t i = 0; i < mChanges.size();) {
+    if (overlap(mChanges[i], r)) {
+      r = join(r, mChanges[i]);
+      mChanges.erase(mChanges.begin() + static_cast<long>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  mChanges.push_back(r);
+  if (mChanges.size() > kMaxChanges) {
+    for (size_t i = 1; i < mChanges.size(); ++i) mChanges[0] = join(mChanges[0], mChanges[i]);
+    mChanges.resize(1);
+  }
 }
 
 void IGraphics::ApplyFrameBase() {
   const float s = GetTotalScale();
   nvgResetTransform(mVG);
   nvgScale(mVG, s, s);
-  nvgScissor(mVG, mCurrentRegion.L, mCurrentRegion.T, mCurrentRegion.W(), mCurrentRegion.H());
+  // The clip of every pass is the whole frame's, so that a control clipped to its own rectangle
+  // is shaded alike in a region and in a full redraw; the GL's scissor box keeps the pass to its
+  // region, on whole pixels, where the back end's clip would ramp over half a pixel.
+  const IRECT frame = FrameBounds();
+  nvgScissor(mVG, frame.L, frame.T, frame.W(), frame.H());
+}
+
+IRECT IGraphics::FrameBounds() const {
+  const float s = GetTotalScale();
+  return SnapOut(IRECT(0.f, 0.f, float(mWidth), float(mHeight)), s)
+      .Intersect(IRECT(0.f, 0.f, float(mFrameW) / s, float(mFrameH) / s));
 }
 
 void IGraphics::DrawRegion(const IRECT& region) {
   // Out to whole device pixels, but not past the frame buffer's last one: at a fractional scale
   // a folded strip's edge would otherwise bring the hidden strip's controls into the region.
   const float s = GetTotalScale();
-  mCurrentRegion = SnapOut(region, s).Intersect(IRECT(0.f, 0.f, float(mFrameW) / s, float(mFrameH) / s));
+  mCurrentRegion = SnapOut(region, s).Intersect(FrameBounds());
   if (mCurrentRegion.Empty()) return;
+  const FrameRect pixels = RegionPixels();
+  if (pixels.w <= 0 || pixels.h <= 0) return;
   for (const auto& c : mControls)
     if (!c->IsHidden() && c->GetRECT().Intersects(mCurrentRegion)) c->PrepareLayers(*this);
   BeginFramePass();
   mInFrame = true;
-  nvgBeginPath(mVG);
-  nvgRect(mVG, mCurrentRegion.L, mCurrentRegion.T, mCurrentRegion.W(), mCurrentRegion.H());
-  nvgFillColor(mVG, nvgRGBA(0, 0, 0, 255));
-  nvgFill(mVG);
+  // Black under everything, within the scissor box: before any of the pass's own draws, which
+  // the back end holds until the frame ends.
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
   for (const auto& c : mControls) {
     if (c->IsHidden() || !c->GetRECT().Intersects(mCurrentRegion)) continue;
     nvgSave(mVG);
@@ -282,9 +330,10 @@ void IGraphics::DrawRegion(const IRECT& region) {
   nvgEndFrame(mVG);
   glDisable(GL_SCISSOR_TEST);
   mInFrame = false;
+  AddChange(pixels);
 }
 
-void IGraphics::DrawFrame() {
+void IGraphics::UpdateFrame() {
   if (!mVG) return;
   EnsureFrameBuffer();
   if (!mFrame) return;
@@ -305,19 +354,40 @@ void IGraphics::DrawFrame() {
   }
   for (const IRECT& r : regions) DrawRegion(r);
   if (!regions.empty()) ++mFramesDrawn;
+}
 
-  // Present: the composed frame fills the window's frame buffer.
+void IGraphics::CopyToWindow(const FrameRect& r) {
+  // A copy of whole pixels at the same place: no shading, and exactly the frame's values.
+  glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void IGraphics::PresentFrame() {
+  mChanges.clear();
+  if (!mVG || !mFrame) return;
+  // A window larger than the frame (for a moment, while a resize goes round) is black outside it.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
-  glViewport(0, 0, mFrameW, mFrameH);
   glClearColor(0.f, 0.f, 0.f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  nvgBeginFrame(mVG, float(mFrameW), float(mFrameH), 1.f);
-  const NVGpaint frame = nvgImagePattern(mVG, 0.f, 0.f, float(mFrameW), float(mFrameH), 0.f, mFrame->image, 1.f);
-  nvgBeginPath(mVG);
-  nvgRect(mVG, 0.f, 0.f, float(mFrameW), float(mFrameH));
-  nvgFillPaint(mVG, frame);
-  nvgFill(mVG);
-  nvgEndFrame(mVG);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrame->fbo);
+  CopyToWindow({0, 0, mFrameW, mFrameH});
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+}
+
+std::vector<FrameRect> IGraphics::PresentChanges() {
+  std::vector<FrameRect> shown;
+  shown.swap(mChanges);
+  if (!mVG || !mFrame || shown.empty()) return shown;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrame->fbo);
+  for (const FrameRect& r : shown) CopyToWindow(r);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mWindowFramebuffer));
+  return shown;
+}
+
+bool IGraphics::ChangesCoverFrame() const {
+  for (const FrameRect& r : mChanges)
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= mFrameW && r.y + r.h >= mFrameH) return true;
+  return false;
 }
 
 void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/) {

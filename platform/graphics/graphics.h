@@ -2,8 +2,10 @@
 // One editor's drawing surface: owns the controls, the NanoVG context of its window's GL context,
 // the composed frame and the cached layers. It draws only where something is dirty: each frame
 // redraws the dirty rectangles of the composed frame, drawing there only the controls that
-// intersect them, and then presents the frame. Mouse events arrive in unscaled panel pixels and go
-// to the topmost control under the pointer, or to the control that captured the button.
+// intersect them, and keeps those rectangles, so that the window can put only them on the screen
+// where its driver allows, or the whole frame where it does not. Mouse events arrive in unscaled
+// panel pixels and go to the topmost control under the pointer, or to the control that captured
+// the button.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,13 @@ namespace qm {
 
 class ICornerResizer;
 class FillBatch;
+
+// A rectangle of whole device pixels of the composed frame, as GL counts them: x from the left,
+// y from the bottom.
+struct FrameRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const FrameRect&) const = default;
+};
 
 class IGraphics {
  public:
@@ -70,7 +79,20 @@ class IGraphics {
   // --- drawing
   bool NeedsRedraw() const;
   // Brings the composed frame up to date and presents it into the window's frame buffer.
-  void DrawFrame();
+  void DrawFrame() {
+    UpdateFrame();
+    PresentFrame();
+  }
+  // Redraws the dirty regions of the composed frame, adding them to the frame's changes.
+  void UpdateFrame();
+  // Copies the whole composed frame into the window's frame buffer; the changes are then shown.
+  void PresentFrame();
+  // Copies only the frame's changes since the last present into the window's frame buffer and
+  // hands them over, for the window to put those rectangles on the screen.
+  std::vector<FrameRect> PresentChanges();
+  // Whether the changes since the last present are the whole frame, as after a new size or scale.
+  bool ChangesCoverFrame() const;
+  bool HasChanges() const { return !mChanges.empty(); }
   // Marks an area of the panel to be redrawn (for example where a control was hidden).
   void InvalidateRect(const IRECT& r);
   void InvalidateAll();
@@ -128,6 +150,11 @@ class IGraphics {
   void EnsureFrameBuffer();
   void BeginFramePass();
   void ApplyFrameBase();
+  FrameRect RegionPixels() const;
+  // The frame's area in panel pixels: the panel out to whole device pixels, within the frame.
+  IRECT FrameBounds() const;
+  void AddChange(const FrameRect& r);
+  void CopyToWindow(const FrameRect& r);
   void DrawRegion(const IRECT& region);
   void DrawTooltip();
   void ReleaseCapture(float x, float y, const IMouseMod& mod);
@@ -158,6 +185,7 @@ class IGraphics {
   int mWindowFramebuffer = 0;
   unsigned mEpoch = 1;
   std::vector<IRECT> mInvalid;
+  std::vector<FrameRect> mChanges;  // redrawn since the last present, disjoint
   bool mAnyDirty = true;
   IRECT mCurrentRegion;
   bool mInFrame = false;

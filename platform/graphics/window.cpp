@@ -138,7 +138,33 @@ void PlatformWindow::FrameTick() {
   const double now = puglGetTime(World(mWorld));
   mLastTick = now;
   mGraphics.OnTimer(now);
-  if (mGraphics.NeedsRedraw()) puglPostRedisplay(View(mView));
+  if (mGraphics.NeedsRedraw()) RequestFrame();
+}
+
+void PlatformWindow::RequestFrame() {
+  // An expose presents the whole window; a frame of changes is drawn here once the turn's events
+  // are handled, so that a burst of events still makes one frame.
+  if (mPartial.Available()) mFramePending = true;
+  else puglPostRedisplay(View(mView));
+}
+
+void PlatformWindow::PresentChanges() {
+  mFramePending = false;
+  if (!Enter()) return;
+  mGraphics.UpdateFrame();
+  if (mGraphics.HasChanges()) {
+    // A new size, scale or frame is shown whole by a swap: the driver learns a drawable's new
+    // size at a swap, and a copy of rectangles would keep the old one.
+    const PuglRect frame = puglGetFrame(View(mView));
+    const bool sameSize = frame.width == mGraphics.DeviceWidth() && frame.height == mGraphics.DeviceHeight();
+    if (!sameSize || mGraphics.ChangesCoverFrame()) {
+      mGraphics.PresentFrame();
+      mPartial.Swap();
+    } else {
+      mPartial.Copy(mGraphics.PresentChanges());
+    }
+  }
+  Leave();
 }
 
 void PlatformWindow::Process(double timeoutSeconds) {
@@ -149,6 +175,7 @@ void PlatformWindow::Process(double timeoutSeconds) {
   if (mView && puglGetTime(World(mWorld)) - mLastTick >= 1.0 / std::max(1, mGraphics.FPS()) * 0.9) FrameTick();
 #endif
   puglUpdate(World(mWorld), timeoutSeconds);
+  if (mView && mFramePending) PresentChanges();
 #ifndef _WIN32
   // A frame drawn during the update goes to the server now, not with the next request.
   if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XFlush(display);
@@ -194,10 +221,17 @@ bool PlatformWindow::Enter() { return mView && puglEnterContext(View(mView)) == 
 void PlatformWindow::Leave() { puglLeaveContext(View(mView)); }
 
 void PlatformWindow::RenderNow() {
-  // Posting a redisplay and running the loop lets Pugl draw and swap as for any expose.
   if (!mView) return;
-  puglPostRedisplay(View(mView));
-  puglUpdate(World(mWorld), 0.0);
+  if (mPartial.Available()) {
+    PresentChanges();
+  } else {
+    // Posting a redisplay and running the loop lets Pugl draw and swap as for any expose.
+    puglPostRedisplay(View(mView));
+    puglUpdate(World(mWorld), 0.0);
+  }
+#ifndef _WIN32
+  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XSync(display, False);
+#endif
 }
 
 int PlatformWindow::HandleEvent(const void* raw) {
@@ -206,8 +240,13 @@ int PlatformWindow::HandleEvent(const void* raw) {
   switch (event->type) {
     case PUGL_CREATE:
       mContextFailed = !mGraphics.InitContext();
+#ifndef _WIN32
+      if (!mContextFailed) mPartial = PartialPresent(puglGetNativeWorld(World(mWorld)), puglGetNativeView(View(mView)));
+#endif
       break;
     case PUGL_DESTROY:
+      mPartial = PartialPresent();
+      mFramePending = false;
       mGraphics.ReleaseContext();
       break;
     case PUGL_EXPOSE:
@@ -241,7 +280,7 @@ int PlatformWindow::HandleEvent(const void* raw) {
   }
   if (mView && mGraphics.NeedsRedraw() && event->type != PUGL_EXPOSE && event->type != PUGL_TIMER &&
       event->type != PUGL_CREATE && event->type != PUGL_DESTROY)
-    puglPostRedisplay(View(mView));
+    RequestFrame();
   return PUGL_SUCCESS;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics/partial_present.h"
+
 struct PuglWorldImpl;
 struct PuglViewImpl;
 
@@ -35,8 +37,11 @@ class PlatformWindow {
   uintptr_t NativeView() const;
   // Device-pixel size of the window.
   void SetSize(int width, int height);
-  // Enters the context, brings the frame up to date and presents it, now.
+  // Enters the context, brings the frame up to date and presents it, now, as a frame of the timer
+  // would be: only what changed where the driver allows it. The picture is on the screen after.
   void RenderNow();
+  // Whether frames put only their changed rectangles on the screen.
+  bool PresentsChangesOnly() const { return mPartial.Available(); }
   // Runs a function with the window's context current (for reading pixels back).
   template <typename F>
   void WithContext(F&& f) {
@@ -56,12 +61,17 @@ class PlatformWindow {
   void Leave();
   void FlushDisplay();
   void FrameTick();
+  // A frame is due: drawn at the end of this turn of the loop, or asked of the system.
+  void RequestFrame();
+  void PresentChanges();
 
   IGraphics& mGraphics;
   PuglWorldImpl* mWorld = nullptr;
   PuglViewImpl* mView = nullptr;
   bool mContextFailed = false;
   double mLastTick = -1.0;
+  PartialPresent mPartial;
+  bool mFramePending = false;
 };
 
 }  // namespace qm

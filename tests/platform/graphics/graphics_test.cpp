@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ class Swatch : public IControl {
       Paint(g.GetNVG());
       return;
     }
-    if (!g.CheckLayer(mLayer)) {
+    if (!g.CheckLayer(mLayer) || mStale) {
+      mStale = false;
       ++paints;
       g.StartLayer(this, mRECT);
       Paint(g.GetNVG());
@@ -45,6 +48,12 @@ class Swatch : public IControl {
     IControl::OnMouseOut();
   }
 
+  void SetColor(NVGcolor c) {
+    mColor = c;
+    mStale = true;
+    SetDirty(false);
+  }
+
   int draws = 0;
   int paints = 0;
   std::vector<std::string> log;
@@ -62,6 +71,7 @@ class Swatch : public IControl {
   }
   NVGcolor mColor;
   bool mLayered;
+  bool mStale = false;
 };
 
 const NVGcolor kRed = nvgRGBA(255, 0, 0, 255);
@@ -175,6 +185,71 @@ TEST_F(GraphicsTest, ARegionRedrawShadesOnlyItsOwnPixels) {
   ExpectPixel(w, 60, 40, {255, 0, 0, 255});
   ExpectPixel(w, 65, 47, {0, 255, 0, 255});
   ExpectPixel(w, 100, 100, {0, 0, 255, 255});
+}
+
+// Frames that put only their changes on the screen leave the window as a full redraw would: after
+// a run of partial frames (overlapping changes, a layer, a hidden control, several in one frame)
+// the pixels read back from the window are the composed frame's after everything is redrawn.
+TEST_F(GraphicsTest, WhatReachesTheWindowIsTheFullRedrawAfterPartialFrames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no way to read a GL child window's picture under Wine; frames there are whole swaps";
+#endif
+  for (float scale : {1.f, 1.75f}) {
+    SCOPED_TRACE(scale);
+    test::ParentWindow parent(int(std::lround(160 * scale)), int(std::lround(90 * scale)));
+    IGraphics g(160, 90, 60, scale);
+    PlatformWindow window(g);
+    ASSERT_TRUE(window.Open(reinterpret_cast<uintptr_t>(parent.Handle())));
+    EXPECT_TRUE(window.PresentsChangesOnly()) << "Mesa's GLX copies rectangles to the window";
+    test::KeepContentsWhenCovered(window);
+    g.AttachControl(new Swatch({0, 0, 160, 90}, kBlue, true));
+    std::vector<Swatch*> small;
+    const IRECT places[] = {{10.3f, 10.6f, 30.1f, 25.2f}, {25.5f, 20.2f, 50.7f, 40.9f}, {70, 5, 71.4f, 80},
+                            {100.2f, 50.5f, 159.6f, 89.3f}, {120, 10, 140, 30}};
+    for (size_t i = 0; i < std::size(places); ++i)
+      small.push_back(static_cast<Swatch*>(g.AttachControl(new Swatch(places[i], kRed, i % 2 == 1))));
+    window.RenderNow();
+    // The window's first exposes are handled, so that no full present comes between the frames.
+    for (int i = 0; i < 10; ++i) {
+      window.Process(0.0);
+      test::ParentWindow::PumpMessages(0.01);
+    }
+    const NVGcolor colours[] = {kGreen, nvgRGBA(200, 120, 30, 255), nvgRGBA(30, 200, 220, 160), kRed};
+    // Another window over part of it, as the windows of other tests on the same screen may be.
+    test::ParentWindow cover(120, 60);
+    for (int frame = 0; frame < 8; ++frame) {
+      small[size_t(frame) % small.size()]->SetColor(colours[frame % 4]);
+      if (frame % 3 == 0) small[size_t(frame + 1) % small.size()]->SetColor(colours[(frame + 1) % 4]);
+      if (frame == 5) small[3]->Hide(true);
+      window.RenderNow();
+    }
+    const int w = g.DeviceWidth(), h = g.DeviceHeight();
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(test::ReadWindowPixels(window, w, h, shown));
+
+    g.InvalidateAll();
+    int fw = 0, fh = 0;
+    std::vector<uint8_t> redrawn;
+    window.WithContext([&] {
+      g.UpdateFrame();
+      redrawn = g.ReadFrame(fw, fh);
+    });
+    ASSERT_EQ(fw, w);
+    ASSERT_EQ(fh, h);
+    int differing = 0;
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
+      differing += shown[i * 3] != redrawn[i * 4] || shown[i * 3 + 1] != redrawn[i * 4 + 1] ||
+                   shown[i * 3 + 2] != redrawn[i * 4 + 2];
+    EXPECT_EQ(differing, 0);
+    // And the frames did change the picture: the last colours are on the screen.
+    const auto at = [&](float x, float y) {
+      const size_t i = (size_t(y * scale) * size_t(w) + size_t(x * scale)) * 3;
+      return Rgba{shown[i], shown[i + 1], shown[i + 2], 255};
+    };
+    EXPECT_EQ(at(130, 20).g, 255) << "the last frame's change";
+    EXPECT_EQ(at(130, 70).b, 255) << "the hidden control's place";
+    window.Close();
+  }
 }
 
 TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {

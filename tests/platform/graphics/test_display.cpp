@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -221,5 +222,45 @@ void ParentWindow::PumpMessages(double seconds) { usleep(static_cast<useconds_t>
 #endif
 
 bool TestWindow::SavePng(const char* path) const { return WritePng(path, mPixels, mFrameW, mFrameH); }
+
+void KeepContentsWhenCovered(PlatformWindow& window) {
+#ifdef _WIN32
+  (void)window;
+#else
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  XSetWindowAttributes attributes{};
+  attributes.backing_store = Always;
+  XChangeWindowAttributes(d, static_cast<Window>(window.NativeView()), CWBackingStore, &attributes);
+  XSync(d, False);
+  XCloseDisplay(d);
+#endif
+}
+
+bool ReadWindowPixels(PlatformWindow& window, int width, int height, std::vector<uint8_t>& rgb) {
+  rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+#ifdef _WIN32
+  (void)window;
+  return false;
+#else
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XImage* image = XGetImage(d, static_cast<Window>(window.NativeView()), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        uint8_t* o = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        o[0] = static_cast<uint8_t>((p >> 16) & 0xFF);
+        o[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
+        o[2] = static_cast<uint8_t>(p & 0xFF);
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return image != nullptr;
+#endif
+}
 
 }  // namespace qm::test

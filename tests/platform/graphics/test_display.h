@@ -47,6 +47,14 @@ class TestWindow {
   int mFrameW = 0, mFrameH = 0;
 };
 
+// What reached the screen of a platform window, not its composed frame: rows of RGB bytes from
+// the top, read from the X server. False when the window cannot be read, as on Windows: Wine
+// keeps a GL child window's picture where neither the screen nor its front buffer shows it.
+bool ReadWindowPixels(PlatformWindow& window, int width, int height, std::vector<uint8_t>& rgb);
+// Asks the X server to keep a window's contents where other windows cover it (tests share one
+// screen), so that ReadWindowPixels sees what was put in it; nothing to do on Windows.
+void KeepContentsWhenCovered(PlatformWindow& window);
+
 // A plain window of the host's kind (an X11 window or an HWND) to embed an editor in.
 class ParentWindow {
  public:
