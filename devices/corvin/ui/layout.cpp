@@ -59,8 +59,12 @@ LayoutRow Switch(IRECT r, const char* args, int ui, int strip) {
   return row;
 }
 // The stereo block serves both strips and keeps the slice it shows in `_tab`: the strip snippet
-// would set that back to 0 after every call, so the block takes none.
-LayoutRow Ear(IRECT r, int ui) { return Jsui(r, Script::kSwitch, kEar, ui); }
+// would set that back to 0 after every call, so the block has its strip number but no snippet.
+LayoutRow Ear(IRECT r, int ui) {
+  LayoutRow row = Jsui(r, Script::kSwitch, kEar, ui);
+  row.spec.strip = 0;
+  return row;
+}
 // The second strip's controls, with its skip areas.
 LayoutRow Second(LayoutRow row) {
   row.spec.skipRects = kSecondStripSkips;
