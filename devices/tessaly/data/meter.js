@@ -115,12 +115,12 @@ function paint() {
   var fs = Math.max(6.5, 0.12 * fh);
   for (i = 0; i <= 20; i++) {
     var a = ang(i / 20), sx = Math.sin(a), sy = -Math.cos(a);
-    var major = i % 4 === 0, r1 = major ? 0.88 * R : 0.845 * R;
+    var major = i % 4 === 0, r0 = 0.80 * R, r1 = major ? 0.88 * R : 0.845 * R, rn = 0.97 * R;
     mgraphics.set_source_rgba(INK[0], INK[1], INK[2], major ? 0.95 : 0.6);
-    stroke(cx + sx * 0.80 * R, cy + sy * 0.80 * R, cx + sx * r1, cy + sy * r1, major ? 1.3 : 0.8);
+    stroke(cx + sx * r0, cy + sy * r0, cx + sx * r1, cy + sy * r1, major ? 1.3 : 0.8);
     if (major) {
       mgraphics.set_source_rgb(INK[0], INK[1], INK[2]);
-      centred(String(i), cx + sx * 0.97 * R, cy + sy * 0.97 * R, fs, true);
+      centred(String(i), cx + sx * rn, cy + sy * rn, fs, true);
     }
   }
 

@@ -185,7 +185,9 @@ function aging(W, H) {
   }
   for (i = 0; i < 4; i++) {
     mgraphics.set_source_rgba(1, 0.96, 0.88, 0.035 - 0.008 * i);
-    outline(1.5 + i, 1.5 + i, W - 3 - 2 * i, H - 3 - 2 * i, 0, 1);
+    mgraphics.set_line_width(1);
+    mgraphics.rectangle(1.5 + i, 1.5 + i, W - 3 - 2 * i, H - 3 - 2 * i);
+    mgraphics.stroke();
   }
   var cs = 0.35 * Math.min(W, H);
   var corners = [[0, 0], [W, 0], [0, H], [W, H]];
