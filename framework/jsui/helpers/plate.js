@@ -14,7 +14,8 @@ ValuePlate.prototype.touch = function () {
   this.task.cancel();
   this.task.schedule(this.ms);
 };
-// Draws `text` on a rounded plate centred at cx with its top at `top`, in the device's style:
+// Draws `text` on a rounded plate centred at cx with its top at `top` (a number, or a function
+// of the plate's height ph that gives it, for a plate placed by its own size), in the device's style:
 // face and size of the text; padX and padY, what the plate adds to the text's width and
 // height; radius of its corners; fill, edge and ink colours [r, g, b, a]; edgeWidth of the
 // edge's line; baseline(top, ph, textHeight), where the text sits on a plate ph high. Returns [x, top, width, height].
@@ -26,6 +27,7 @@ ValuePlate.prototype.draw = function (text, cx, top, style) {
   var pw = m[0] + s.padX;
   var ph = m[1] + s.padY;
   var px = cx - pw / 2;
+  if (typeof top === "function") top = top(ph);
   mgraphics.set_source_rgba(fill[0], fill[1], fill[2], fill[3]);
   mgraphics.rectangle_rounded(px, top, pw, ph, s.radius, s.radius);
   mgraphics.fill();

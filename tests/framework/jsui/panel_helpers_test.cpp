@@ -254,6 +254,17 @@ const LawCase kLawCases[] = {
      "mgraphics.set_source_rgba(1, 1, 1, 0); mgraphics.set_line_width(1);"
      "mgraphics.rectangle_rounded(px + 0.5, 10.5, pw - 1, ph - 1, 3, 3); mgraphics.stroke();"
      "mgraphics.set_source_rgba(1, 0.9, 0.8, 1); mgraphics.move_to(40 - m[0] / 2, 19); mgraphics.show_text('0.5');"},
+    {"a value plate centred on a point by its own height, measured once",
+     "new ValuePlate(900).draw('7.1', 40, function (ph) { return 30 - ph / 2; }, {face: 'Arial Bold', size: 12,"
+     "  padX: 10, padY: 7, radius: 3.5, fill: [0, 0, 0, 0.9], edge: [1, 1, 1, 0.5], ink: [1, 0.9, 0.8, 1], edgeWidth: 1,"
+     "  baseline: function (top, ph, th) { return top + ph / 2 + 0.36 * th; }});",
+     "mgraphics.select_font_face('Arial Bold'); mgraphics.set_font_size(12); var m = mgraphics.text_measure('7.1');"
+     "var pw = m[0] + 10, ph = m[1] + 7, px = 40 - pw / 2, top = 30 - ph / 2;"
+     "mgraphics.set_source_rgba(0, 0, 0, 0.9); mgraphics.rectangle_rounded(px, top, pw, ph, 3.5, 3.5); mgraphics.fill();"
+     "mgraphics.set_source_rgba(1, 1, 1, 0.5); mgraphics.set_line_width(1);"
+     "mgraphics.rectangle_rounded(px + 0.5, top + 0.5, pw - 1, ph - 1, 3.5, 3.5); mgraphics.stroke();"
+     "mgraphics.set_source_rgba(1, 0.9, 0.8, 1); mgraphics.move_to(40 - m[0] / 2, top + ph / 2 + 0.36 * m[1]);"
+     "mgraphics.show_text('7.1');"},
 };
 
 TEST(PanelHelperLaws, EachHelperDrawsByTheLawsItIsGiven) {
