@@ -84,7 +84,6 @@ void Core::Reset() {
   mLastMidStep = mLastLowStep = mHighBaseStale = mLastHighPassStep = -1.0;
   mLastMidRate = mLastLowRate = mLastHighRate = mLastHighPassRate = 0.0;
   mLastMidGain = mLastMidOn = mLastLowGain = mLastLowOn = mLastHighGain = mHighBlendDone = 1e9;
-  mMidRow = mLowRow = mHighPassRow = -1;
   mCh = Channels{};
 }
 
@@ -146,15 +145,9 @@ void Core::UpdateSwitches() {
 }
 
 void Core::UpdateSectionSteps() {
-  // A new table row starts its section from rest: old states would thump through new coefficients.
-  auto selectRow = [](int row, int& current, dsp::IirTdf2<3, Stereo>& filter) {
-    if (row != current) filter.Clear();
-    current = row;
-  };
   const double midStep = Round(params.p_midf);
   if (midStep != mLastMidStep || mRate2x != mLastMidRate) {
     const int row = SelectorRow(static_cast<int>(std::clamp(midStep, -1.0, 7.0)), 6);
-    selectRow(row, mMidRow, mCh.mid);
     mMid.Design(kMidSteps[row], mRate2x);
     mLastMidStep = midStep;
     mLastMidRate = mRate2x;
@@ -163,7 +156,6 @@ void Core::UpdateSectionSteps() {
   const double lowStep = Round(params.p_lff);
   if (lowStep != mLastLowStep || mRate2x != mLastLowRate) {
     const int row = SelectorRow(static_cast<int>(std::clamp(lowStep, -1.0, 5.0)), 4);
-    selectRow(row, mLowRow, mCh.low);
     mLow.Design(kLowSteps[row], mRate2x);
     mLastLowStep = lowStep;
     mLastLowRate = mRate2x;
@@ -178,7 +170,6 @@ void Core::UpdateSectionSteps() {
   const double highPassStep = Round(params.p_hpf);
   if (highPassStep != mLastHighPassStep || mRate2x != mLastHighPassRate) {
     const int row = SelectorRow(static_cast<int>(std::clamp(highPassStep, -1.0, 5.0)), 4);
-    selectRow(row, mHighPassRow, mCh.highPass);
     mHighPass = DesignHighPass(kHighPassSteps[row], mRate2x);
     mLastHighPassStep = highPassStep;
     mLastHighPassRate = mRate2x;

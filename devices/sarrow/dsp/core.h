@@ -126,7 +126,6 @@ class Core {
   double mLastLowStep = -1.0, mLastLowRate = 0.0, mLastLowGain = 1e9, mLastLowOn = 1e9;
   double mHighBaseStale = -1.0, mLastHighRate = 0.0, mLastHighGain = 1e9, mHighBlendDone = 1e9;
   double mLastHighPassStep = -1.0, mLastHighPassRate = 0.0;
-  int mMidRow = -1, mLowRow = -1, mHighPassRow = -1;
   Channels mCh{};
 };
 
