@@ -8,6 +8,8 @@
 #include "tools/benchmark/plain/corvin.h"
 #include "tools/benchmark/plain/doriel.h"
 #include "tools/benchmark/plain/lumisk.h"
+#include "tools/benchmark/plain/pellan.h"
+#include "tools/benchmark/plain/sarrow.h"
 #include "tools/benchmark/plain/tessaly.h"
 #include "tools/benchmark/plain/verrow.h"
 #include "tools/benchmark/plain_comparison.h"
@@ -44,6 +46,7 @@ constexpr Entry kDevices[] = {
     {CorvinPair::kDevice, &Measure<CorvinPair>},     {TessalyPair::kDevice, &Measure<TessalyPair>},
     {AmberlinPair::kDevice, &Measure<AmberlinPair>}, {LumiskPair::kDevice, &Measure<LumiskPair>},
     {VerrowPair::kDevice, &Measure<VerrowPair>},     {DorielPair::kDevice, &Measure<DorielPair>},
+    {PellanPair::kDevice, &Measure<PellanPair>},     {SarrowPair::kDevice, &Measure<SarrowPair>},
 };
 
 }  // namespace
