@@ -80,7 +80,7 @@ void Core::Reset() {
   mLastOut = 1e9;
   mOutTarget = 1.0;
   mMid = mLow = mHigh = GainSection{};
-  mHighPass = Cubic{};
+  mHighPass = dsp::IirLaneCoefficients<3>{};
   mLastMidStep = mLastLowStep = mHighBaseStale = mLastHighPassStep = -1.0;
   mLastMidRate = mLastLowRate = mLastHighRate = mLastHighPassRate = 0.0;
   mLastMidGain = mLastMidOn = mLastLowGain = mLastLowOn = mLastHighGain = mHighBlendDone = 1e9;
@@ -111,30 +111,37 @@ void Core::UpdateOutputLevel() {
   mLastOut = params.p_out;
 }
 
-void Core::SmoothControls() {
-  const Params& p = params;
-  const double fast = mSmoothFast, slow = mSmoothSlow;
-  auto glide = [](double& value, double target, double share) { value = value + share * (target - value); };
-  glide(mSm.pad, mTargets.pad, fast);
-  glide(mSm.drive, mTargets.drive, fast);
-  glide(mSm.noise, mTargets.noise, fast);
+namespace {
+void Glide(double& value, double target, double share) { value = value + share * (target - value); }
+}  // namespace
+
+void Core::SmoothFastControls() {
+  const double fast = mSmoothFast;
+  Glide(mSm.pad, mTargets.pad, fast);
+  Glide(mSm.drive, mTargets.drive, fast);
+  Glide(mSm.noise, mTargets.noise, fast);
   // Pad and gain glide as one product, so that a step never bursts between the two.
-  glide(mSm.overallGain, mTargets.gain * mTargets.pad, fast);
-  glide(mSm.range, mTargets.range, fast);
-  glide(mSm.midOn, mSwitches.midOn, fast);
-  glide(mSm.lowOn, mSwitches.lowOn, fast);
-  glide(mSm.highPassOn, mSwitches.highPassOn, fast);
-  glide(mSm.eqOn, mSwitches.eqOn, fast);
-  glide(mSm.phase, mSwitches.phase, fast);
-  glide(mSm.noiseOn, mSwitches.noiseOn, fast);
-  glide(mSm.hf, p.p_hf * 0.0625, slow);
-  glide(mSm.mid, p.p_midg * 0.05555555555555555, slow);
-  glide(mSm.low, p.p_lfg * 0.0625, slow);
-  glide(mSm.out, mOutTarget, slow);
-  for (double* v : {&mSm.overallGain, &mSm.range, &mSm.hf, &mSm.mid, &mSm.low, &mSm.midOn, &mSm.lowOn,
-                    &mSm.highPassOn, &mSm.eqOn, &mSm.phase, &mSm.out, &mSm.noiseOn}) {
+  Glide(mSm.overallGain, mTargets.gain * mTargets.pad, fast);
+  Glide(mSm.range, mTargets.range, fast);
+  Glide(mSm.midOn, mSwitches.midOn, fast);
+  Glide(mSm.lowOn, mSwitches.lowOn, fast);
+  Glide(mSm.highPassOn, mSwitches.highPassOn, fast);
+  Glide(mSm.eqOn, mSwitches.eqOn, fast);
+  Glide(mSm.phase, mSwitches.phase, fast);
+  Glide(mSm.noiseOn, mSwitches.noiseOn, fast);
+  for (double* v : {&mSm.overallGain, &mSm.range, &mSm.midOn, &mSm.lowOn, &mSm.highPassOn, &mSm.eqOn, &mSm.phase,
+                    &mSm.noiseOn})
     Flush(*v);
-  }
+}
+
+void Core::SmoothSlowControls() {
+  const Params& p = params;
+  const double slow = mSmoothSlow;
+  Glide(mSm.hf, p.p_hf * 0.0625, slow);
+  Glide(mSm.mid, p.p_midg * 0.05555555555555555, slow);
+  Glide(mSm.low, p.p_lfg * 0.0625, slow);
+  Glide(mSm.out, mOutTarget, slow);
+  for (double* v : {&mSm.hf, &mSm.mid, &mSm.low, &mSm.out}) Flush(*v);
 }
 
 void Core::UpdateSwitches() {
@@ -170,21 +177,26 @@ void Core::UpdateSectionSteps() {
   const double highPassStep = Round(params.p_hpf);
   if (highPassStep != mLastHighPassStep || mRate2x != mLastHighPassRate) {
     const int row = SelectorRow(static_cast<int>(std::clamp(highPassStep, -1.0, 5.0)), 4);
-    mHighPass = DesignHighPass(kHighPassSteps[row], mRate2x);
+    mHighPass = dsp::IirLaneCoefficients<3>(DesignHighPass(kHighPassSteps[row], mRate2x));
     mLastHighPassStep = highPassStep;
     mLastHighPassRate = mRate2x;
   }
 }
 
 // A glide whose next step leaves it where it is stays there for as long as its target holds, so
-// when every control is in that state (and the blends follow them) the call needs no control work.
-bool Core::ControlsResting() {
+// a group whose every glide is in that state needs no work for the rest of the call.
+bool Core::Resting(void (Core::*smooth)()) {
   const Controls before = mSm;
-  SmoothControls();
+  (this->*smooth)();
   const bool still = mSm == before;
   mSm = before;
-  return still && mSm.mid == mLastMidGain && mSm.midOn == mLastMidOn && mSm.low == mLastLowGain &&
-         mSm.lowOn == mLastLowOn && mSm.hf == mLastHighGain && mHighBlendDone == 1.0;
+  return still;
+}
+
+// The blends follow the smoothed gains and switches.
+bool Core::BlendsCurrent() const {
+  return mSm.mid == mLastMidGain && mSm.midOn == mLastMidOn && mSm.low == mLastLowGain && mSm.lowOn == mLastLowOn &&
+         mSm.hf == mLastHighGain && mHighBlendDone == 1.0;
 }
 
 void Core::UpdateBlends() {
@@ -208,29 +220,28 @@ void Core::UpdateBlends() {
 }
 
 // One sub-sample at the doubled rate, from the input transformer to the output transformer.
-Stereo Core::ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain) {
+Stereo Core::ProcessSubSample(Stereo s, Stereo noise, Stereo dither, const FrameControls& c) {
   // Input transformer: its distortion follows the low-frequency content.
   Stereo& lpIn = mCh.inputTransformer;
   lpIn = lpIn + mInputLowPass * (s - lpIn);
   const Stereo a = 0.1 * lpIn;
-  Stereo y = (s - 0.06 * a * a * a / (1.0 + 0.05 * a * a)) * gain;
-  if (gain == 0.0) y = y + dither;
+  Stereo y = (s - 0.06 * a * a * a / (1.0 + 0.05 * a * a)) * c.gain;
+  if (c.gain[0] == 0.0) y = y + dither;
 
   // Preamplifier: second- and third-order terms that grow with the drive, then the clip.
   y = Clamp(y, kPreampCurveLimit);
   const Stereo h = 0.1 * y;
-  const double drive = mSm.drive;
-  Stereo z = y + 10.0 * ((0.0002 + 0.0001 * mSm.range) * drive * h * h - 0.0004 * drive * h * h * h);
+  Stereo z = y + 10.0 * (c.evenDrive * h * h - c.oddDrive * h * h * h);
   z = kPreampClip(z);
-  z = z + mSm.noiseOn * mSm.noise * kNoiseScale * noise;
+  z = z + c.noiseLevel * noise;
 
   // Equaliser, blended in and out; the sections always run, so switching back in is clean.
-  const Stereo e = mCh.high.Process(mCh.mid.Process(mCh.low.Process(z, mLow.coefficients()), mMid.coefficients()),
-                                    mHigh.coefficients());
-  const Stereo eq = z + mSm.eqOn * (e - z);
+  const Stereo e = mCh.high.Process(
+      mCh.mid.Process(mCh.low.Process(z, mLow.laneCoefficients()), mMid.laneCoefficients()), mHigh.laneCoefficients());
+  const Stereo eq = z + c.eqOn * (e - z);
   const Stereo hp = mCh.highPass.Process(eq, mHighPass);
-  Stereo w = mSm.out * (eq + mSm.highPassOn * (hp - eq));
-  if (mSm.out == 0.0) w = w + dither;
+  Stereo w = c.out * (eq + c.highPassOn * (hp - eq));
+  if (c.out[0] == 0.0) w = w + dither;
 
   // Output amplifier and its clip.
   w = Clamp(w, kOutputCurveLimit);
@@ -246,15 +257,24 @@ Stereo Core::ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain
 }
 
 Stereo Core::ProcessFrame(Stereo x, const FrameNoise& n) {
-  const Stereo v = x * kWorkingLevel * mSm.pad + n.dither;
+  const FrameControls c{.gain = mSm.overallGain / mSm.pad,
+                        .pad = mSm.pad,
+                        .evenDrive = (0.0002 + 0.0001 * mSm.range) * mSm.drive,
+                        .oddDrive = 0.0004 * mSm.drive,
+                        .noiseLevel = mSm.noiseOn * mSm.noise * kNoiseScale,
+                        .eqOn = mSm.eqOn,
+                        .highPassOn = mSm.highPassOn,
+                        .out = mSm.out,
+                        .outputNoise = mSm.noiseOn * kOutputNoise,
+                        .returnLevel = kReturnLevel - 2.0 * kReturnLevel * mSm.phase};
+  const Stereo v = x * kWorkingLevel * c.pad + n.dither;
   Stereo s1, s2;
   mCh.up.Process(v, dsp::kHalfband4, s1, s2);
-  const double gain = mSm.overallGain / mSm.pad;
-  const Stereo f1 = ProcessSubSample(s1, n.subSample1, n.dither, gain);
-  const Stereo f2 = ProcessSubSample(s2, n.subSample2, n.dither, gain);
-  const Stereo m = mCh.down.Process(f1, f2, dsp::kHalfband4) + mSm.noiseOn * kOutputNoise * n.output;
+  const Stereo f1 = ProcessSubSample(s1, n.subSample1, n.dither, c);
+  const Stereo f2 = ProcessSubSample(s2, n.subSample2, n.dither, c);
+  const Stereo m = mCh.down.Process(f1, f2, dsp::kHalfband4) + c.outputNoise * n.output;
   const Stereo d = mCh.dcSecond.Process(mCh.dcFirst.Process(m, mDcPole), mDcPole);
-  return d * (kReturnLevel - 2.0 * kReturnLevel * mSm.phase);
+  return d * c.returnLevel;
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
@@ -270,12 +290,13 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   UpdateOutputLevel();
   UpdateSwitches();
   UpdateSectionSteps();
-  const bool resting = ControlsResting();
+  const bool fastResting = Resting(&Core::SmoothFastControls);
+  const bool slowResting = Resting(&Core::SmoothSlowControls);
+  const bool resting = fastResting && slowResting && BlendsCurrent();
   for (int i = 0; i < frames; ++i) {
-    if (!resting) {
-      SmoothControls();
-      UpdateBlends();
-    }
+    if (!fastResting) SmoothFastControls();
+    if (!slowResting) SmoothSlowControls();
+    if (!resting) UpdateBlends();
     const Stereo y = ProcessFrame(Stereo(left[i], right[i]), mNoise.Next());
     outLeft[i] = y.Left();
     outRight[i] = y.Right();

@@ -100,13 +100,21 @@ class Core {
   void UpdateOutputLevel();
   void UpdateSwitches();
   void UpdateSectionSteps();
-  void SmoothControls();
+  // The glides in two groups by their time constant: the gain step and the switches (6 ms), the
+  // section gains and the output level (20 ms). Each group is skipped for a call where it rests.
+  void SmoothFastControls();
+  void SmoothSlowControls();
+  bool Resting(void (Core::*smooth)());
+  bool BlendsCurrent() const;
   void UpdateBlends();
-  bool ControlsResting();
   // The sample path (these, the clips and the noise) is inlined into Perform's loop: on 64-bit
   // Windows a call passes and returns each Stereo through memory and keeps xmm6..xmm15 for its
   // caller, which cost the module a quarter more there than on Linux.
-  [[gnu::always_inline]] inline Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, double gain);
+  // The glides as the sample path reads them, taken once per frame.
+  struct FrameControls {
+    Stereo gain, pad, evenDrive, oddDrive, noiseLevel, eqOn, highPassOn, out, outputNoise, returnLevel;
+  };
+  [[gnu::always_inline]] inline Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, const FrameControls& c);
   [[gnu::always_inline]] inline Stereo ProcessFrame(Stereo x, const FrameNoise& n);
 
   NoiseSource mNoise;
@@ -121,7 +129,7 @@ class Core {
   double mLastOut = 1e9, mOutTarget = 1.0;
   // Sections and their change markers.
   GainSection mMid, mLow, mHigh;
-  Cubic mHighPass{};
+  dsp::IirLaneCoefficients<3> mHighPass{};
   double mLastMidStep = -1.0, mLastMidRate = 0.0, mLastMidGain = 1e9, mLastMidOn = 1e9;
   double mLastLowStep = -1.0, mLastLowRate = 0.0, mLastLowGain = 1e9, mLastLowOn = 1e9;
   double mHighBaseStale = -1.0, mLastHighRate = 0.0, mLastHighGain = 1e9, mHighBlendDone = 1e9;

@@ -134,6 +134,7 @@ void GainSection::Blend(double gain, double on) {
     for (int k = 0; k < 4; ++k) denominator[k] = mBase.cutNumerator[k] + alpha * (mBase.cutDenominator[k] - mBase.cutNumerator[k]);
   }
   mBlended = Normalise(numerator, denominator);
+  for (int k = 0; k < 4; ++k) mBlendedLanes.b[k] = mBlended.b[k], mBlendedLanes.a[k] = mBlended.a[k];
 }
 
 Cubic DesignHighPass(const HighPassPrototype& p, double rate2x) {

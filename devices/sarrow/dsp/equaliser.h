@@ -41,6 +41,8 @@ class GainSection {
   // `gain` is the knob as a fraction of its range (-1..1), `on` the smoothed switch.
   void Blend(double gain, double on);
   const Cubic& coefficients() const { return mBlended; }
+  // The same coefficients in both lanes, for the two channels' filters.
+  const dsp::IirLaneCoefficients<3>& laneCoefficients() const { return mBlendedLanes; }
 
  private:
   struct Digital {
@@ -50,6 +52,7 @@ class GainSection {
   double mFullBoostDb = 0.0, mFullCutDb = 0.0;
   double mBoostSpan = 1.0, mCutSpan = 1.0;  // 10^(G/20) - 1 of the full boost and cut
   Cubic mBlended{};
+  dsp::IirLaneCoefficients<3> mBlendedLanes{};
 };
 
 Cubic DesignHighPass(const HighPassPrototype& prototype, double rate2x);
