@@ -14,6 +14,8 @@
 
 #include "framework/dsp/filter_design.h"
 #include "reference_core.h"
+#include "tools/benchmark/plain/doriel.h"
+#include "tools/benchmark/plain_comparison.h"
 
 namespace qm::doriel {
 namespace {
@@ -460,6 +462,15 @@ TEST(DorielMeters, NeedlesAndLamp) {
   c.Clear();
   c.Run(Sine(1000, -80, -80), 48000);
   EXPECT_LT(c.out[2].back(), 0.01);
+}
+
+// At the settings the speed comparison times: the host defaults and the fixed random ones.
+TEST(DorielCore, MatchesTheReferenceAtTheSharedSettings) {
+  for (const Params& p : bench::DorielPair::Settings()) {
+    const bench::Comparison c = bench::CompareWithPlain<bench::DorielPair>(p, {.settleBlocks = 190});
+    EXPECT_LT(c.audioResidueDb, -120.0) << "threshold " << p.p_thresh << ", ratio " << p.p_ratio;
+    EXPECT_LT(c.meterResidueDb, -120.0) << "threshold " << p.p_thresh << ", ratio " << p.p_ratio;
+  }
 }
 
 }  // namespace
