@@ -73,6 +73,13 @@ struct HalfbandInterpolator {
     subSample1 = path1.Process(x, c.path1);
     subSample2 = path2.Process(x, c.path2);
   }
+  // A block at a time: frame i's sub-samples at out[2 i] and out[2 i + 1]. The memories stay in
+  // registers for the whole block.
+  void ProcessBlock(const T* in, T* out, int frames, const HalfbandCoefficients<N>& c) {
+    HalfbandInterpolator local = *this;
+    for (int i = 0; i < frames; ++i) local.Process(in[i], c, out[2 * i], out[2 * i + 1]);
+    *this = local;
+  }
   void Clear() {
     path1.Clear();
     path2.Clear();
@@ -90,6 +97,12 @@ struct HalfbandDecimator {
     const T a = path2.Process(subSample1, c.path2);
     const T b = path1.Process(subSample2, c.path1);
     return 0.5 * (b + a);
+  }
+  // A block at a time: frame i from in[2 i] and in[2 i + 1].
+  void ProcessBlock(const T* in, T* out, int frames, const HalfbandCoefficients<N>& c) {
+    HalfbandDecimator local = *this;
+    for (int i = 0; i < frames; ++i) out[i] = local.Process(in[2 * i], in[2 * i + 1], c);
+    *this = local;
   }
   void Clear() {
     path1.Clear();

@@ -199,90 +199,160 @@ bool Core::BlendsCurrent() const {
          mSm.hf == mLastHighGain && mHighBlendDone == 1.0;
 }
 
-void Core::UpdateBlends() {
-  if (mSm.mid != mLastMidGain || mSm.midOn != mLastMidOn) {
-    mMid.Blend(mSm.mid, mSm.midOn);
-    mLastMidGain = mSm.mid;
-    mLastMidOn = mSm.midOn;
+void Core::UpdateBlends(const SectionGains& g) {
+  if (g.mid != mLastMidGain || g.midOn != mLastMidOn) {
+    mMid.Blend(g.mid, g.midOn);
+    mLastMidGain = g.mid;
+    mLastMidOn = g.midOn;
   }
-
-  if (mSm.low != mLastLowGain || mSm.lowOn != mLastLowOn) {
-    mLow.Blend(mSm.low, mSm.lowOn);
-    mLastLowGain = mSm.low;
-    mLastLowOn = mSm.lowOn;
+  if (g.low != mLastLowGain || g.lowOn != mLastLowOn) {
+    mLow.Blend(g.low, g.lowOn);
+    mLastLowGain = g.low;
+    mLastLowOn = g.lowOn;
   }
-
-  if (mSm.hf != mLastHighGain || mHighBlendDone != 1.0) {
-    mHigh.Blend(mSm.hf, 1.0);
-    mLastHighGain = mSm.hf;
+  if (g.high != mLastHighGain || mHighBlendDone != 1.0) {
+    mHigh.Blend(g.high, 1.0);
+    mLastHighGain = g.high;
     mHighBlendDone = 1.0;
   }
 }
 
-// One sub-sample at the doubled rate, from the input transformer to the output transformer.
-Stereo Core::ProcessSubSample(Stereo s, Stereo noise, Stereo dither, const FrameControls& c) {
-  // Input transformer: its distortion follows the low-frequency content.
-  Stereo& lpIn = mCh.inputTransformer;
-  lpIn = lpIn + mInputLowPass * (s - lpIn);
-  const Stereo a = 0.1 * lpIn;
-  Stereo y = (s - 0.06 * a * a * a / (1.0 + 0.05 * a * a)) * c.gain;
-  if (c.gain[0] == 0.0) y = y + dither;
-
-  // Preamplifier: second- and third-order terms that grow with the drive, then the clip.
-  y = Clamp(y, kPreampCurveLimit);
-  const Stereo h = 0.1 * y;
-  Stereo z = y + 10.0 * (c.evenDrive * h * h - c.oddDrive * h * h * h);
-  z = kPreampClip(z);
-  z = z + c.noiseLevel * noise;
-
-  // Equaliser, blended in and out; the sections always run, so switching back in is clean.
-  const Stereo e = mCh.high.Process(
-      mCh.mid.Process(mCh.low.Process(z, mLow.laneCoefficients()), mMid.laneCoefficients()), mHigh.laneCoefficients());
-  const Stereo eq = z + c.eqOn * (e - z);
-  const Stereo hp = mCh.highPass.Process(eq, mHighPass);
-  Stereo w = c.out * (eq + c.highPassOn * (hp - eq));
-  if (c.out[0] == 0.0) w = w + dither;
-
-  // Output amplifier and its clip.
-  w = Clamp(w, kOutputCurveLimit);
-  const Stereo k = 0.1 * w;
-  Stereo o = w + 0.003 * k * k - 0.008 * k * k * k;
-  o = kOutputClip(o);
-
-  // Output transformer.
-  Stereo& lpOut = mCh.outputTransformer;
-  lpOut = lpOut + mOutputLowPass * (o - lpOut);
-  const Stereo b = 0.1 * lpOut;
-  return o + 10.0 * (0.0002 * b * b - 0.01 * b * b * b / (1.0 + 0.05 * b * b));
+Core::FrameControls Core::ReadControls() const {
+  return {.gain = mSm.overallGain / mSm.pad,
+          .pad = mSm.pad,
+          .evenDrive = (0.0002 + 0.0001 * mSm.range) * mSm.drive,
+          .oddDrive = 0.0004 * mSm.drive,
+          .noiseLevel = mSm.noiseOn * mSm.noise * kNoiseScale,
+          .eqOn = mSm.eqOn,
+          .highPassOn = mSm.highPassOn,
+          .out = mSm.out,
+          .outputNoise = mSm.noiseOn * kOutputNoise,
+          .returnLevel = kReturnLevel - 2.0 * kReturnLevel * mSm.phase,
+          .sections = {mSm.mid, mSm.midOn, mSm.low, mSm.lowOn, mSm.hf}};
 }
 
-Stereo Core::ProcessFrame(Stereo x, const FrameNoise& n) {
-  const FrameControls c{.gain = mSm.overallGain / mSm.pad,
-                        .pad = mSm.pad,
-                        .evenDrive = (0.0002 + 0.0001 * mSm.range) * mSm.drive,
-                        .oddDrive = 0.0004 * mSm.drive,
-                        .noiseLevel = mSm.noiseOn * mSm.noise * kNoiseScale,
-                        .eqOn = mSm.eqOn,
-                        .highPassOn = mSm.highPassOn,
-                        .out = mSm.out,
-                        .outputNoise = mSm.noiseOn * kOutputNoise,
-                        .returnLevel = kReturnLevel - 2.0 * kReturnLevel * mSm.phase};
-  const Stereo v = x * kWorkingLevel * c.pad + n.dither;
-  Stereo s1, s2;
-  mCh.up.Process(v, dsp::kHalfband4, s1, s2);
-  const Stereo f1 = ProcessSubSample(s1, n.subSample1, n.dither, c);
-  const Stereo f2 = ProcessSubSample(s2, n.subSample2, n.dither, c);
-  const Stereo m = mCh.down.Process(f1, f2, dsp::kHalfband4) + c.outputNoise * n.output;
-  const Stereo d = mCh.dcSecond.Process(mCh.dcFirst.Process(m, mDcPole), mDcPole);
-  return d * c.returnLevel;
+void Core::ControlPass(int frames, bool fastResting, bool slowResting) {
+  if (fastResting && slowResting) {
+    mFrameControls[0] = ReadControls();
+    mControlsStride = 0;
+    return;
+  }
+  mControlsStride = 1;
+  for (int i = 0; i < frames; ++i) {
+    if (!fastResting) SmoothFastControls();
+    if (!slowResting) SmoothSlowControls();
+    mFrameControls[i] = ReadControls();
+  }
+}
+
+void Core::NoisePass(int frames) {
+  for (int i = 0; i < frames; ++i) mFrameNoise[i] = mNoise.Next();
+}
+
+void Core::InputPass(const double* left, const double* right, int frames) {
+  for (int i = 0; i < frames; ++i)
+    mFrames[i] = Stereo(left[i], right[i]) * kWorkingLevel * ControlsAt(i).pad + mFrameNoise[i].dither;
+  mCh.up.ProcessBlock(mFrames.data(), mSubSamples.data(), frames, dsp::kHalfband4);
+}
+
+void Core::PreampPass(int frames) {
+  const double inputLowPass = mInputLowPass;
+  Stereo lpIn = mCh.inputTransformer;
+  for (int k = 0; k < 2 * frames; ++k) {
+    const FrameControls& c = ControlsAt(k >> 1);
+    const FrameNoise& n = mFrameNoise[k >> 1];
+    const Stereo s = mSubSamples[k];
+    // Input transformer: its distortion follows the low-frequency content.
+    lpIn = lpIn + inputLowPass * (s - lpIn);
+    const Stereo a = 0.1 * lpIn;
+    Stereo y = (s - 0.06 * a * a * a / (1.0 + 0.05 * a * a)) * c.gain;
+    if (c.gain == 0.0) y = y + n.dither;
+    // Preamplifier: second- and third-order terms that grow with the drive, then the clip.
+    y = Clamp(y, kPreampCurveLimit);
+    const Stereo h = 0.1 * y;
+    Stereo z = y + 10.0 * (c.evenDrive * h * h - c.oddDrive * h * h * h);
+    z = kPreampClip(z);
+    mSubSamples[k] = z + c.noiseLevel * (k & 1 ? n.subSample2 : n.subSample1);
+  }
+  mCh.inputTransformer = lpIn;
+}
+
+// Low, mid and high in series, blended in and out; the sections always run, so switching back in
+// is clean. While a gain or switch glides, the blends follow it frame by frame.
+void Core::EqualiserPass(int frames, bool blendsMove) {
+  auto low = mCh.low, mid = mCh.mid, high = mCh.high;
+  const auto filterFrame = [&](int i, const auto& lowC, const auto& midC, const auto& highC) {
+    const Stereo eqOn = ControlsAt(i).eqOn;
+    for (int k = 2 * i; k < 2 * i + 2; ++k) {
+      const Stereo z = mSubSamples[k];
+      const Stereo e = high.Process(mid.Process(low.Process(z, lowC), midC), highC);
+      mSubSamples[k] = z + eqOn * (e - z);
+    }
+  };
+  if (blendsMove) {
+    for (int i = 0; i < frames; ++i) {
+      UpdateBlends(ControlsAt(i).sections);
+      filterFrame(i, mLow.laneCoefficients(), mMid.laneCoefficients(), mHigh.laneCoefficients());
+    }
+  } else {
+    const auto lowC = mLow.laneCoefficients(), midC = mMid.laneCoefficients(), highC = mHigh.laneCoefficients();
+    for (int i = 0; i < frames; ++i) filterFrame(i, lowC, midC, highC);
+  }
+  mCh.low = low, mCh.mid = mid, mCh.high = high;
+}
+
+void Core::OutputPass(int frames) {
+  auto highPass = mCh.highPass;
+  const auto highPassC = mHighPass;
+  const double outputLowPass = mOutputLowPass;
+  Stereo lpOut = mCh.outputTransformer;
+  for (int k = 0; k < 2 * frames; ++k) {
+    const FrameControls& c = ControlsAt(k >> 1);
+    const Stereo eq = mSubSamples[k];
+    const Stereo hp = highPass.Process(eq, highPassC);
+    Stereo w = c.out * (eq + c.highPassOn * (hp - eq));
+    if (c.out == 0.0) w = w + mFrameNoise[k >> 1].dither;
+    // Output amplifier and its clip.
+    w = Clamp(w, kOutputCurveLimit);
+    const Stereo q = 0.1 * w;
+    Stereo o = w + 0.003 * q * q - 0.008 * q * q * q;
+    o = kOutputClip(o);
+    // Output transformer.
+    lpOut = lpOut + outputLowPass * (o - lpOut);
+    const Stereo b = 0.1 * lpOut;
+    mSubSamples[k] = o + 10.0 * (0.0002 * b * b - 0.01 * b * b * b / (1.0 + 0.05 * b * b));
+  }
+  mCh.highPass = highPass;
+  mCh.outputTransformer = lpOut;
+}
+
+void Core::ReturnPass(double* outLeft, double* outRight, int frames) {
+  mCh.down.ProcessBlock(mSubSamples.data(), mFrames.data(), frames, dsp::kHalfband4);
+  auto dcFirst = mCh.dcFirst, dcSecond = mCh.dcSecond;
+  const double pole = mDcPole;
+  for (int i = 0; i < frames; ++i) {
+    const FrameControls& c = ControlsAt(i);
+    const Stereo m = mFrames[i] + c.outputNoise * mFrameNoise[i].output;
+    const Stereo y = dcSecond.Process(dcFirst.Process(m, pole), pole) * c.returnLevel;
+    outLeft[i] = y.Left();
+    outRight[i] = y.Right();
+  }
+  mCh.dcFirst = dcFirst, mCh.dcSecond = dcSecond;
+}
+
+void Core::ProcessBlock(const double* left, const double* right, double* outLeft, double* outRight, int frames,
+                        bool fastResting, bool slowResting, bool blendsMove) {
+  ControlPass(frames, fastResting, slowResting);
+  NoisePass(frames);
+  InputPass(left, right, frames);
+  PreampPass(frames);
+  EqualiserPass(frames, blendsMove);
+  OutputPass(frames);
+  ReturnPass(outLeft, outRight, frames);
 }
 
 void Core::Perform(const double* const* inputs, double* const* outputs, int frames, double sampleRate) {
   if (frames < 1) return;
-  const double* left = inputs[0];
-  const double* right = inputs[1];
-  double* outLeft = outputs[0];
-  double* outRight = outputs[1];
   // The parameters and the rate hold for the whole call, so their designs run once per call; the
   // glides and the blends that follow them move every frame.
   UpdateRate(sampleRate);
@@ -292,14 +362,11 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
   UpdateSectionSteps();
   const bool fastResting = Resting(&Core::SmoothFastControls);
   const bool slowResting = Resting(&Core::SmoothSlowControls);
-  const bool resting = fastResting && slowResting && BlendsCurrent();
-  for (int i = 0; i < frames; ++i) {
-    if (!fastResting) SmoothFastControls();
-    if (!slowResting) SmoothSlowControls();
-    if (!resting) UpdateBlends();
-    const Stereo y = ProcessFrame(Stereo(left[i], right[i]), mNoise.Next());
-    outLeft[i] = y.Left();
-    outRight[i] = y.Right();
+  const bool blendsMove = !(fastResting && slowResting && BlendsCurrent());
+  for (int offset = 0; offset < frames; offset += kBlockFrames) {
+    const int n = frames - offset < kBlockFrames ? frames - offset : kBlockFrames;
+    ProcessBlock(inputs[0] + offset, inputs[1] + offset, outputs[0] + offset, outputs[1] + offset, n, fastResting,
+                 slowResting, blendsMove);
   }
 }
 

@@ -4,6 +4,7 @@
 // equaliser and high-pass, the output level, the output amplifier and transformer, the way back
 // down, two DC blockers and the polarity switch. Left and right run as the two lanes of one value.
 
+#include <array>
 #include <cstdint>
 
 #include "devices/sarrow/dsp/equaliser.h"
@@ -106,16 +107,34 @@ class Core {
   void SmoothSlowControls();
   bool Resting(void (Core::*smooth)());
   bool BlendsCurrent() const;
-  void UpdateBlends();
-  // The sample path (these, the clips and the noise) is inlined into Perform's loop: on 64-bit
-  // Windows a call passes and returns each Stereo through memory and keeps xmm6..xmm15 for its
-  // caller, which cost the module a quarter more there than on Linux.
-  // The glides as the sample path reads them, taken once per frame.
-  struct FrameControls {
-    Stereo gain, pad, evenDrive, oddDrive, noiseLevel, eqOn, highPassOn, out, outputNoise, returnLevel;
+
+  // The smoothed gains and switches that the sections' blends follow.
+  struct SectionGains {
+    double mid, midOn, low, lowOn, high;
   };
-  [[gnu::always_inline]] inline Stereo ProcessSubSample(Stereo s, Stereo noise, Stereo dither, const FrameControls& c);
-  [[gnu::always_inline]] inline Stereo ProcessFrame(Stereo x, const FrameNoise& n);
+  void UpdateBlends(const SectionGains& g);
+
+  // The glides as the stages read them: one record per frame, or one for the whole block while
+  // every glide rests.
+  struct FrameControls {
+    double gain, pad, evenDrive, oddDrive, noiseLevel, eqOn, highPassOn, out, outputNoise, returnLevel;
+    SectionGains sections;
+  };
+  FrameControls ReadControls() const;
+  const FrameControls& ControlsAt(int frame) const { return mFrameControls[frame * mControlsStride]; }
+
+  // A block runs as passes, one stage over every frame (or sub-sample) before the next, so that
+  // each stage keeps its memories and coefficients in registers.
+  static constexpr int kBlockFrames = 256;
+  void ProcessBlock(const double* left, const double* right, double* outLeft, double* outRight, int frames,
+                    bool fastResting, bool slowResting, bool blendsMove);
+  void ControlPass(int frames, bool fastResting, bool slowResting);
+  void NoisePass(int frames);
+  void InputPass(const double* left, const double* right, int frames);  // working level, up-sampling
+  void PreampPass(int frames);     // input transformer, preamplifier, clip and noise, at twice the rate
+  void EqualiserPass(int frames, bool blendsMove);
+  void OutputPass(int frames);     // high-pass, output level, output amplifier and transformer
+  void ReturnPass(double* outLeft, double* outRight, int frames);  // down-sampling, DC blockers, polarity
 
   NoiseSource mNoise;
   // Rate cache.
@@ -135,6 +154,13 @@ class Core {
   double mHighBaseStale = -1.0, mLastHighRate = 0.0, mLastHighGain = 1e9, mHighBlendDone = 1e9;
   double mLastHighPassStep = -1.0, mLastHighPassRate = 0.0;
   Channels mCh{};
+
+  // Block buffers.
+  std::array<FrameControls, kBlockFrames> mFrameControls{};
+  int mControlsStride = 0;
+  std::array<FrameNoise, kBlockFrames> mFrameNoise{};
+  std::array<Stereo, kBlockFrames> mFrames{};
+  std::array<Stereo, 2 * kBlockFrames> mSubSamples{};
 };
 
 }  // namespace qm::sarrow
