@@ -47,16 +47,34 @@ struct FrameNoise {
   Stereo dither, subSample1, subSample2, output;
 };
 
+// The generator's step r' = r 1664525 + 1013904223 (mod 2^32) taken one to eight times at once, so
+// that a frame's eight numbers come from its seed side by side rather than one after another.
+struct LcgJump {
+  std::uint32_t multiplier, increment;
+};
+inline constexpr std::array<LcgJump, 8> kLcgJumps = [] {
+  std::array<LcgJump, 8> jumps{};
+  std::uint32_t multiplier = 1, increment = 0;
+  for (LcgJump& jump : jumps) {
+    multiplier *= 1664525u;
+    increment = increment * 1664525u + 1013904223u;
+    jump = {multiplier, increment};
+  }
+  return jumps;
+}();
+
 class NoiseSource {
  public:
   [[gnu::always_inline]] FrameNoise Next() {
     double u[8], t[8];
+    const std::uint32_t seed = mSeed;
     for (int k = 0; k < 8; ++k) {
-      mSeed = mSeed * 1664525u + 1013904223u;
-      const double top = static_cast<double>(mSeed >> 8);
+      const std::uint32_t r = kLcgJumps[k].multiplier * seed + kLcgJumps[k].increment;
+      const double top = static_cast<double>(static_cast<std::int32_t>(r >> 8));
       u[k] = top * 1.1920928955078125e-07 - 1.0;  // 2^-23
       t[k] = top * 1.1920928955078126e-22 - 1e-15;
     }
+    mSeed = kLcgJumps[7].multiplier * seed + kLcgJumps[7].increment;
     return {Stereo(t[0], t[4]), Stereo(u[1], u[5]), Stereo(u[2], u[6]), Stereo(u[3], u[7])};
   }
   void Reset() { mSeed = 1; }
