@@ -221,14 +221,15 @@ function readoutText() {
   return Math.round(_v) + " %";
 }
 
+// The readout plate: over the cap on the big knobs, under the knob on the others.
 function readout(cx, cy) {
-  var big = STYLE === "big", text = readoutText(), size = big ? 12 : 9;
-  mgraphics.select_font_face("Arial Bold");
-  mgraphics.set_font_size(size);
-  var ph = mgraphics.text_measure(text)[1] + 7;
-  _readout.draw(text, cx, big ? cy - ph / 2 : cy + RAD + 2, {size: size, face: "Arial Bold", padX: 10, padY: 7, radius: 3.5, fill: [0.03, 0.03, 0.035, 0.92],
-                                                                edge: [0.98, 0.72, 0.10, 0.95], ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
-                                                                baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
+  var big = STYLE === "big";
+  var top = function (ph) { return big ? cy - ph / 2 : cy + RAD + 2; };
+  _readout.draw(readoutText(), cx, top, {
+    face: "Arial Bold", size: big ? 12 : 9, padX: 10, padY: 7, radius: 3.5, fill: [0.03, 0.03, 0.035, 0.92],
+    edge: [0.98, 0.72, 0.10, 0.95], ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
+    baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }
+  });
 }
 
 function paint() {
