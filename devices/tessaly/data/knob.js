@@ -337,14 +337,19 @@ function paint() {
   }
   if (_plate.shown && !READOUT_LINE) {
     var text = readout(_v);
-    if (text) {
-      mgraphics.select_font_face("Arial Bold");
-      mgraphics.set_font_size(9);
-      var ph = mgraphics.text_measure(text)[1] + 5, top = cy - RAD - ph - 2;
-      if (top < 0) top = cy + RAD + 2;
-      _plate.draw(text, cx, top, {size: 9, padX: 8, padY: 5, radius: 3, fill: [0.03, 0.04, 0.05, 0.94],
-                                  edge: [TEAL[0], TEAL[1], TEAL[2], 0.9], ink: [0.95, 0.98, 0.98, 1],
-                                  face: "Arial Bold", edgeWidth: 1, baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
-    }
+    if (text) valuePlate(text, cx, cy);
   }
+}
+
+// The value plate above the knob, or below it where above would leave the control.
+function valuePlate(text, cx, cy) {
+  var top = function (ph) {
+    var above = cy - RAD - ph - 2;
+    return above < 0 ? cy + RAD + 2 : above;
+  };
+  _plate.draw(text, cx, top, {
+    face: "Arial Bold", size: 9, padX: 8, padY: 5, radius: 3, fill: [0.03, 0.04, 0.05, 0.94],
+    edge: [TEAL[0], TEAL[1], TEAL[2], 0.9], ink: [0.95, 0.98, 0.98, 1], edgeWidth: 1,
+    baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.34 * textHeight; }
+  });
 }
