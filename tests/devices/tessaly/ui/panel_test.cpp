@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,9 +99,28 @@ TEST_F(TessalyPanel, TheModeShowsOnMetersAndBalanceAndAFreeAttackKeepsItsValue) 
   CloseView(view);
 }
 
+// Where a key's cap shows its state on the screen, clear of its label and its edge.
+struct KeySpot {
+  int x, y;
+};
+constexpr KeySpot kHqSpot{366, 21}, kListenSpot{38, 538}, kStereoSpot{264, 196}, kMidSideSpot{264, 238};
+bool Amber(test::Rgba p) {
+  return p.r > 150 && p.b < 90;
+}
+bool Grey(test::Rgba p) {
+  return std::abs(int(p.r) - int(p.b)) < 30 && p.g < 150;
+}
+bool Teal(test::Rgba p) {
+  return p.g > 150 && p.r < 120;
+}
+bool Violet(test::Rgba p) {
+  return p.b > p.r + 40 && p.b > p.g + 60;
+}
+
 // The panel in each of its looks, for a person to judge: the defaults; mid/side with the balance
 // knob active, unlinked sections and the saturation on; both meters under compression with the
-// threshold knobs' value plates up; HQ, bypass and listen keys lit.
+// threshold knobs' value plates up; HQ, bypass and listen keys lit. The keys' caps on the screen
+// show each look's state.
 TEST_F(TessalyPanel, EveryLookPaints) {
   const char* dir = std::getenv("QM_TESSALY_SHOTS");
   const auto save = [&](test::TestWindow& w, const char* name) {
@@ -123,6 +143,10 @@ TEST_F(TessalyPanel, EveryLookPaints) {
     save(window, name);
   };
   shot("defaults");
+  EXPECT_TRUE(Amber(window.Pixel(kStereoSpot.x, kStereoSpot.y))) << "the stereo mode key is lit";
+  EXPECT_TRUE(Grey(window.Pixel(kMidSideSpot.x, kMidSideSpot.y)));
+  EXPECT_LT(window.Pixel(kHqSpot.x, kHqSpot.y).g, 60) << "HQ off: the dark plate";
+  EXPECT_TRUE(Grey(window.Pixel(kListenSpot.x, kListenSpot.y)));
   SetFromHost(kMode, 2);
   SetFromHost(kLink, 0);
   SetFromHost(kSectionParamCount + kThresh, -12);
@@ -132,6 +156,8 @@ TEST_F(TessalyPanel, EveryLookPaints) {
   SetFromHost(kAtkMod, 1);
   SetFromHost(kAttack, 2.4);
   shot("mid_side");
+  EXPECT_TRUE(Amber(window.Pixel(kMidSideSpot.x, kMidSideSpot.y))) << "the mid/side key is lit";
+  EXPECT_TRUE(Grey(window.Pixel(kStereoSpot.x, kStereoSpot.y)));
   SetFromHost(kHq, 2);
   SetFromHost(kBypass, 1);
   SetFromHost(kScListen, 1);
@@ -146,6 +172,8 @@ TEST_F(TessalyPanel, EveryLookPaints) {
   Control(30)->CallFunction("ondrag", "[49, 41, 0, 0, 0]");
   window.Render();
   save(window, "keys_and_meters");
+  EXPECT_TRUE(Teal(window.Pixel(kHqSpot.x, kHqSpot.y))) << "HQ 4X fills its key";
+  EXPECT_TRUE(Violet(window.Pixel(kListenSpot.x, kListenSpot.y))) << "listen lights in violet";
 }
 
 }  // namespace
