@@ -1,5 +1,5 @@
-// The four panel scripts in their own heaps: the knob's mapping, drag, steps and readouts, the
-// keys' toggles, radio positions and cycles, the meter's needle and marks, and the plate's paint.
+// The panel scripts in their own heaps: the knob's mapping, drag, steps and readouts, the
+// keys' toggles, radio positions and cycles, and the meter's needle and marks.
 
 #include <gtest/gtest.h>
 
