@@ -89,6 +89,8 @@ const std::vector<LayoutRow>& Rows() {
 
 }  // namespace
 
-void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, Rows()); }
+std::span<const LayoutRow> LayoutRows() { return Rows(); }
+
+void Layout(PanelEditor& editor, IGraphics& g) { editor.LayOutRows(g, LayoutRows()); }
 
 }  // namespace qm::verrow
