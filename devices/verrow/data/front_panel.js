@@ -2,7 +2,7 @@
 // engraved dividers, bracketed group titles, corner screws and the nameplate lettering. The
 // argument "me" selects the mid-range plate, anything else the programme plate. Everything here
 // stands still; the knobs and lamps are controls of their own laid over it.
-// Uses dome.js, grain.js, screw.js, text.js and light.js.
+// Uses dome.js, text.js and light.js.
 autowatch = 1;
 inlets = 1;
 outlets = 0;
@@ -87,48 +87,30 @@ function lacquer(w, h) {
   }
 }
 
-// Soft blotches in the lacquer, then fine specks, from the shared fixed scatter: the same on
-// every paint. The specks take the blotches' positions turned half way round the plate. Marks of
-// one colour are gathered and filled as one path (their depth in four steps): thousands of
-// single fills would make the editor slow to open.
-var DEPTH_STEPS = 4;
-var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
-  shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
-  light: [LX, LY]
-});
-var SCREW = new Screw({
-  shadow: {colour: [0, 0, 0, 0.6], dx: 0.7, dy: 1.0, grow: 0.8},
-  head: {dome: DOME, lo: 0.30, hi: 0.72, pull: 0.2, tint: [1, 1.004, 1.02]},
-  rim: {colour: [0.12, 0.12, 0.12], inset: 0.4, width: 0.8},
-  slot: {colour: [0.08, 0.08, 0.09], width: function (r) { return 1.2; }, reach: 0.78},
-  marker: {colour: [0.97, 0.97, 0.97], at: 0.55, radius: function (r) { return Math.max(0.9, 0.14 * r); }}
-});
+// The plate's own generator: s = s x 16807 mod (2^31 - 1), read as (s - 1) / (2^31 - 2), restarted
+// from 11 at every paint so that every paint shows the same grain.
+var seed = 11;
+function noise() {
+  seed = (seed * 16807) % 2147483647;
+  return (seed - 1) / 2147483646;
+}
+
+// Soft blotches in the lacquer, each of its own size and depth, then fine specks, all from the
+// generator in the order they are drawn.
 function lacquerGrain(w, h) {
-  var cells = Math.round(w * h / 70), blotches = [], specks = [[], []], i, j;
-  for (i = 0; i < 2 * DEPTH_STEPS; i++) blotches.push([]);
-  var scatter = hashScatter(0, 0, w, h, 0, 7919, 104729);
-  grain(cells, scatter, function (i, x, y, k) {
-    var depth = Math.min(DEPTH_STEPS - 1, Math.floor(hash(i + 32452843) * DEPTH_STEPS));
-    blotches[(k < 0.5 ? 0 : DEPTH_STEPS) + depth].push([x, y, 1.5 + 4.0 * hash(i + 15485863)]);
-  });
-  grain(cells, scatter, function (i, x, y, k) { specks[k < 0.5 ? 0 : 1].push([w - x, h - y]); });
-  for (i = 0; i < blotches.length; i++) {
-    var light = i < DEPTH_STEPS, depth = ((i % DEPTH_STEPS) + 0.5) / DEPTH_STEPS;
-    if (light) mgraphics.set_source_rgba(0.6, 0.75, 1.0, 0.012 + 0.012 * depth);
-    else mgraphics.set_source_rgba(0, 0, 0.05, 0.016 + 0.016 * depth);
-    for (j = 0; j < blotches[i].length; j++) {
-      var d = blotches[i][j];
-      mgraphics.ellipse(d[0] - d[2], d[1] - d[2], 2 * d[2], 2 * d[2]);
-    }
-    mgraphics.fill();
+  var cells = Math.round(w * h / 70), i;
+  seed = 11;
+  for (i = 0; i < cells; i++) {
+    var x = noise() * w, y = noise() * h, r = 1.5 + 4.0 * noise();
+    if (noise() < 0.5) mgraphics.set_source_rgba(0.6, 0.75, 1.0, 0.012 + 0.012 * noise());
+    else mgraphics.set_source_rgba(0, 0, 0.05, 0.016 + 0.016 * noise());
+    disc(x, y, r);
   }
-  for (i = 0; i < 2; i++) {
-    if (i === 0) mgraphics.set_source_rgba(0.7, 0.8, 1.0, 0.05);
+  for (i = 0; i < cells; i++) {
+    if (noise() < 0.5) mgraphics.set_source_rgba(0.7, 0.8, 1.0, 0.05);
     else mgraphics.set_source_rgba(0, 0, 0.04, 0.07);
-    for (j = 0; j < specks[i].length; j++) mgraphics.rectangle(specks[i][j][0], specks[i][j][1], 0.8, 0.8);
+    var sx = noise() * w, sy = noise() * h;
+    mgraphics.rectangle(sx, sy, 0.8, 0.8);
     mgraphics.fill();
   }
 }
@@ -140,13 +122,33 @@ function edges(w, h) {
   fillRect(w - 1, 0, 1, h, 0, 0, 0.03, 0.55);
 }
 
-// A cross-head screw: the shared domed head with its slot, and the second slot across it.
-function crossScrew(x, y, r) {
-  SCREW.draw(x, y, r, 0, false);
-  mgraphics.set_line_width(1.2);
-  mgraphics.move_to(x - 0.62 * r, y);
-  mgraphics.line_to(x + 0.62 * r, y);
+function stroke(x0, y0, x1, y1) {
+  mgraphics.move_to(x0, y0);
+  mgraphics.line_to(x1, y1);
   mgraphics.stroke();
+}
+
+// A cross-head screw: its shadow, a dark seat, the domed head lit from the upper left, the
+// cross, and two short glints along its lit edges.
+function crossScrew(x, y, r) {
+  mgraphics.set_source_rgba(0, 0, 0.04, 0.45);
+  disc(x + 0.8, y + 1.2, r + 1.0);
+  mgraphics.set_source_rgb(0.10, 0.10, 0.11);
+  disc(x, y, r + 0.5);
+  var n = Math.round(1.4 * r);
+  for (var i = 0; i < n; i++) {
+    var t = i / (n - 1), v = 0.32 + 0.52 * Math.sqrt(t);
+    mgraphics.set_source_rgb(v, v, 1.03 * v);
+    disc(x + LX * 0.25 * r * t, y + LY * 0.25 * r * t, r * (1 - 0.9 * t));
+  }
+  mgraphics.set_source_rgb(0.08, 0.08, 0.09);
+  mgraphics.set_line_width(1.2);
+  stroke(x - 0.62 * r, y, x + 0.62 * r, y);
+  stroke(x, y - 0.62 * r, x, y + 0.62 * r);
+  mgraphics.set_source_rgba(1, 1, 1, 0.40);
+  mgraphics.set_line_width(0.6);
+  stroke(x - 0.55 * r, y + 1.0, x - 0.9, y + 1.0);
+  stroke(x + 1.0, y - 0.55 * r, x + 1.0, y - 0.9);
 }
 
 function rule(x, top, bottom) {
@@ -158,7 +160,9 @@ function rule(x, top, bottom) {
 function title(cx, y, s, x0, x1, size) {
   mgraphics.select_font_face('Arial Bold');
   mgraphics.set_font_size(size);
-  var tr = 0.18 * size, gap = (trackedWidth(s, tr) + tr) / 2 + 8;
+  var tr = 0.18 * size, tw = 0;
+  for (var i = 0; i < s.length; i++) tw += mgraphics.text_measure(s.charAt(i))[0] + tr;
+  var gap = tw / 2 + 8;
   mgraphics.set_line_width(1.2);
   for (var pass = 0; pass < 2; pass++) {
     var dy = pass === 0 ? 0.8 : 0;
