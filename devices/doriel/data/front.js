@@ -101,7 +101,10 @@ function frames() {
     mgraphics.select_font_face('Times New Roman Bold');
     mgraphics.set_font_size(f[5]);
     rgb(WHITE);
-    trackedText(f[4], f[0] + 0.5 + f[2] / 2, f[1] + 0.5 + 13, 0.06 * f[5], 0.5);
+    // Centred on the frame's top edge like every text of the plate: the baseline sits 0.36 of
+    // the title's height below its centre line.
+    var th = mgraphics.text_measure(f[4])[1];
+    trackedText(f[4], f[0] + 0.5 + f[2] / 2, f[1] + 0.5 + 13 + 0.36 * th, 0.06 * f[5], 0.5);
   }
 }
 
