@@ -75,7 +75,7 @@ function paint() {
   var fx = 2, fy = 1.5 + depth, fw = w - 4, fh = h - 3 - side - depth;
   var rows = Math.round(fh), top = on ? 0.80 : 0.86;
   for (var i = 0; i < rows; i++) {
-    var v = top - 0.07 * i / Math.max(1, rows - 1);
+    var t = i / Math.max(1, rows - 1), v = top - 0.07 * t;
     mgraphics.set_source_rgb(v, 0.995 * v, 0.94 * v);
     mgraphics.rectangle(fx, fy + i, fw, 1.05);
     mgraphics.fill();

@@ -69,9 +69,15 @@ function rnd() {
   return seed / 4294967296;
 }
 
+// The plate's grey, 0.172 at the top row falling to 0.122 at the bottom, at a share t of the
+// way down, or at row y of a plate h high.
+function plateGrey(t, alpha) {
+  var v = 0.172 - 0.050 * t;
+  mgraphics.set_source_rgba(0.97 * v, 1.03 * v, 1.04 * v, alpha === undefined ? 1 : alpha);
+}
 function plateColour(y, h, alpha) {
   var v = 0.172 - 0.050 * y / (h - 1);
-  mgraphics.set_source_rgba(0.97 * v, 1.03 * v, 1.04 * v, alpha === undefined ? 1 : alpha);
+  mgraphics.set_source_rgba(0.97 * v, 1.03 * v, 1.04 * v, alpha);
 }
 function square(x, y, w, h) {
   mgraphics.rectangle(x, y, w, h);
@@ -126,11 +132,11 @@ function symbol(kind, x, y, s) {
 // A scratch of `segments` slightly wandering strokes, with a dark shadow line under it.
 function scratch(x, y, length, angle, brightness) {
   var segments = Math.max(2, Math.round(length / 4)), points = [[x, y]], px = x, py = y;
-  var c = Math.cos(angle), s = Math.sin(angle), step = length / segments;
+  var c = Math.cos(angle), s = Math.sin(angle);
   for (var i = 0; i < segments; i++) {
     var b = 0.25 * (rnd() - 0.5);
-    px += (c - s * b) * step;
-    py += (s + c * b) * step;
+    px += (c - s * b) * length / segments;
+    py += (s + c * b) * length / segments;
     points.push([px, py]);
   }
   var shadow = [];
@@ -159,22 +165,19 @@ function socketScrew(x, y, r) {
   disc(x, y, 0.22 * r);
 }
 
-var LX = -0.62, LY = -0.78;  // towards the light, upper left
-var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
-  shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
-  light: [LX, LY]
-});
-
-// The chrome pilot lamp in its bezel.
+// The chrome pilot lamp in its bezel: a dome of 2 r discs brightening evenly towards a
+// highlight up and to the left, each disc a fifth of the radius smaller than the rim at the top.
 function lamp(x, y, r) {
   mgraphics.set_source_rgba(0, 0, 0, 0.6);
   disc(x + 0.5, y + 0.8, r + 1.2);
   mgraphics.set_source_rgb(0.45, 0.46, 0.46);
   disc(x, y, r + 0.8);
-  DOME.draw(x, y, r, 0.55, 0.97, 0.32, 1, 1, 0.98);
+  var n = Math.round(2 * r);
+  for (var i = 0; i < n; i++) {
+    var t = i / (n - 1), v = 0.55 + 0.42 * t;
+    mgraphics.set_source_rgb(v, v, 0.98 * v);
+    disc(x - 0.2 * r * t, y - 0.25 * r * t, r * (1 - 0.8 * t));
+  }
 }
 
 // The rub circles: around the gain switch, then around each band's dot scale.
@@ -195,13 +198,12 @@ function paint() {
 
   // The plate, darker towards the bottom, with a fine grain.
   for (i = 0; i < n; i++) {
-    plateColour(i / (n - 1) * (h - 1), h);
+    plateGrey(i / (n - 1));
     square(0, i, pw, 1.05);
   }
-  grain(900, hashScatter(0, 0, pw, h, 0, 7919, 104729), function (j, x, y) {
-    mgraphics.set_source_rgba(1, 1, 1, 0.012);
-    square(x, y, 1, 1);
-  });
+  // Fine grain: points strewn by two large primes, wrapped into the plate.
+  mgraphics.set_source_rgba(1, 1, 1, 0.012);
+  for (i = 0; i < 900; i++) square((7919 * i) % pw, (104729 * i) % h, 1, 1);
 
   // Mottled paint: soft blobs, then specks.
   for (i = 0; i < 70; i++) {
@@ -221,7 +223,7 @@ function paint() {
 
   // The rack-ear slice.
   for (i = 0; i < n; i++) {
-    var ve = 0.115 - 0.03 * i / (n - 1);
+    var ve = 0.115 - 0.03 * (i / (n - 1));
     mgraphics.set_source_rgb(ve, 1.02 * ve, 1.05 * ve);
     square(pw, i, w - pw, 1.05);
   }

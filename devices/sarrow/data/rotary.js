@@ -46,14 +46,6 @@ var controls = (function () {
 var drag = new KnobDrag();
 var dragIndex = 0;
 var plate = new ValuePlate(900);
-var LX = -0.62, LY = -0.78;  // towards the light, upper left
-var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
-  shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
-  light: [LX, LY]
-});
 var plateIndex = 0;
 
 function centre() { return [box.rect[2] / 2, box.rect[3] / 2]; }
@@ -165,6 +157,17 @@ function ellipseFill(x, y, w, h) {
   mgraphics.ellipse(x, y, w, h);
   mgraphics.fill();
 }
+// The knobs' domes run evenly between two colours, each channel on its own, the highlight
+// drifting up and to the left: n = max(6, round(0.8 r)) discs shrinking to 0.18 of the radius.
+function colourDome(cx, cy, r, c0, c1, drift) {
+  var n = Math.max(6, Math.round(0.8 * r));
+  for (var i = 0; i < n; i++) {
+    var t = i / (n - 1);
+    mgraphics.set_source_rgb(c0[0] + (c1[0] - c0[0]) * t, c0[1] + (c1[1] - c0[1]) * t, c0[2] + (c1[2] - c0[2]) * t);
+    disc(cx - r * drift * t, cy - 1.2 * r * drift * t, r * (1 - 0.82 * t));
+  }
+}
+
 // A dark clear skirt with a washer ring, a lit rim and a reflection.
 function clearSkirt(cx, cy, r) {
   mgraphics.set_source_rgba(0, 0, 0, 0.45);
@@ -216,7 +219,8 @@ function wingKnob(cx, cy, r, degrees, col, wingFactor, capFactor) {
   disc(cx + 1, cy + 1.6, 1.03 * rc);
   rgba(dk);
   disc(cx, cy, rc);
-  DOME.draw(cx, cy, 0.94 * rc, 0.80, 1.08, 0.0625, col[0] + 0.02, col[1] + 0.02, col[2] + 0.02);
+  colourDome(cx, cy, 0.94 * rc, [0.80 * col[0], 0.80 * col[1], 0.80 * col[2]],
+             [1.08 * col[0] + 0.02, 1.08 * col[1] + 0.02, 1.08 * col[2] + 0.02], 0.04);
   mgraphics.set_source_rgba(0, 0, 0, 0.30);
   ring(cx, cy, 0.86 * rc, 1);
   mgraphics.set_source_rgba(1, 1, 1, 0.09);
@@ -244,7 +248,7 @@ function flutedKnob(cx, cy, r, degrees) {
   }
   mgraphics.set_source_rgb(0.20, 0.20, 0.21);
   disc(cx, cy, 0.78 * r);
-  DOME.draw(cx, cy, 0.75 * r, 0.36, 0.42, 0.031, 1, 1.014, 1.04);
+  colourDome(cx, cy, 0.75 * r, [0.36, 0.365, 0.375], [0.42, 0.425, 0.435], 0.02);
   mgraphics.set_source_rgba(1, 1, 1, 0.07);
   ellipseFill(cx - 0.55 * r, cy - 0.62 * r, 0.9 * r, 0.45 * r);
   var u = pointer(degrees);
