@@ -20,13 +20,20 @@ var AMIN = angles[0], AMAX = angles[n - 1];
 var v = def, g = printed.angleAt(def);
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
+// The knobs' domes: at least five discs, one for every 1.1 pixels of radius, each shrinking
+// towards a top 0.07 of the radius across.
 var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  count: function (r) { return Math.max(5, Math.round(0.9 * r)); },
   shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
+  radius: function (t) { return 1 - 0.93 * t; },
   offset: function (t) { return t; },
   light: [LX, LY]
 });
+// Centred on the knob over a soft shadow, its text on the knob's centre line.
+var PLATE_STYLE = {face: "Arial Bold", size: 9, padX: 10, padY: 7, radius: 3.5, middle: true,
+                   shadow: {colour: [0, 0, 0, 0.35], dx: 1, dy: 2}, fill: [0.05, 0.06, 0.07, 0.94],
+                   edge: [0.93, 0.80, 0.55, 0.9], ink: [0.98, 0.97, 0.94, 1], edgeWidth: 1,
+                   baseline: function (top, ph, textHeight, middle) { return middle + 0.36 * textHeight; }};
 
 function commit(a) {
   var to = printed.turn(a);
@@ -238,16 +245,7 @@ function pointerKnob(cx, cy, ux, uy) {
 
 function valuePlate(cx, cy) {
   var text = readout();
-  if (!text) return;
-  mgraphics.select_font_face('Arial Bold');
-  mgraphics.set_font_size(9);
-  var m = mgraphics.text_measure(text), top = cy - (m[1] + 7) / 2;
-  mgraphics.set_source_rgba(0, 0, 0, 0.35);
-  mgraphics.rectangle_rounded(cx - (m[0] + 10) / 2 + 1, top + 2, m[0] + 10, m[1] + 7, 3.5, 3.5);
-  mgraphics.fill();
-  plate.draw(text, cx, top, {face: "Arial Bold", size: 9, padX: 10, padY: 7, radius: 3.5, fill: [0.05, 0.06, 0.07, 0.94],
-                             edge: [0.93, 0.80, 0.55, 0.9], ink: [0.98, 0.97, 0.94, 1], edgeWidth: 1,
-                             baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
+  if (text) plate.draw(text, cx, cy, PLATE_STYLE);
 }
 
 function paint() {
