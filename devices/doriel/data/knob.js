@@ -28,17 +28,19 @@ var _v = STEP ? nearest(DEF) : DEF;
 var _g = angleOf(_v);
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
-var LX = -0.62, LY = -0.78;  // towards the light, upper left
-var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+// Brushed aluminium faces: concentric discs, at least four, one per pixel of radius, from the
+// rim inward to a fiftieth of it.
+var ALUMINIUM = new Dome({
+  count: function (r) { return Math.max(4, nearest(r)); },
   shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
-  light: [LX, LY]
+  radius: function (t) { return 1 - 0.98 * t; },
+  offset: function (t) { return 0; },
+  light: [0, 0]
 });
+var ALUMINIUM_TINT = [1, 1.005, 1.02];
 var SCREW = new Screw({
   shadow: {colour: [0, 0, 0, 0.6], dx: 0.7, dy: 1.0, grow: 0.8},
-  head: {dome: DOME, lo: 0.30, hi: 0.66, pull: 0.2, tint: [1, 1.004, 1.02]},
+  head: {dome: ALUMINIUM, lo: 0.30, hi: 0.66, pull: 0, tint: ALUMINIUM_TINT},
   rim: {colour: [0.12, 0.12, 0.12], inset: 0.4, width: 0.8},
   slot: {colour: [0.05, 0.05, 0.05], width: function (r) { return Math.max(1.4, 0.30 * r); }, reach: 0.78},
   marker: {colour: [0.97, 0.97, 0.97], at: 0.55, radius: function (r) { return Math.max(0.9, 0.14 * r); }}
@@ -158,7 +160,7 @@ function knurledKnob(cx, cy, a) {
     mgraphics.line_to(cx + 0.98 * R * Math.sin(t), cy - 0.98 * R * Math.cos(t));
     mgraphics.stroke();
   }
-  DOME.draw(cx, cy, 0.76 * R, 0.46, 0.80, 0, 1, 1.005, 1.02);
+  ALUMINIUM.draw(cx, cy, 0.76 * R, 0.46, 0.80, 0, ALUMINIUM_TINT[0], ALUMINIUM_TINT[1], ALUMINIUM_TINT[2]);
   mgraphics.set_source_rgba(1, 1, 1, 0.28);
   mgraphics.ellipse(cx - 0.46 * R, cy - 0.56 * R, 0.56 * R, 0.34 * R);
   mgraphics.fill();
