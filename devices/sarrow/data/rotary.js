@@ -281,18 +281,15 @@ function satinRing(cx, cy, ro, ri, degrees) {
   line(cx + (ri + 1.5) * u[0], cy + (ri + 1.5) * u[1], cx + 0.97 * ro * u[0], cy + 0.97 * ro * u[1], Math.max(1.3, 0.045 * ro));
 }
 
-var PLATE_STYLE = {face: "Arial Bold", size: 9, padX: 8, padY: 6, radius: 3, fill: [0.04, 0.04, 0.05, 0.9],
+// Centred on its middle, the text on the plate's centre line.
+var PLATE_STYLE = {face: "Arial Bold", size: 9, padX: 8, padY: 6, radius: 3, middle: true, fill: [0.04, 0.04, 0.05, 0.9],
                    edge: [0.95, 0.93, 0.85, 0.8], ink: [0.97, 0.97, 0.95, 1], edgeWidth: 1,
-                   baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }};
+                   baseline: function (top, ph, textHeight, middle) { return middle + 0.36 * textHeight; }};
 
 function drawPlate(cx, cy) {
   var text = readout(controls[plateIndex]);
   if (!plate.shown || text === "") return;
-  mgraphics.select_font_face(PLATE_STYLE.face);
-  mgraphics.set_font_size(PLATE_STYLE.size);
-  var height = mgraphics.text_measure(text)[1] + PLATE_STYLE.padY;
-  var middle = CONCENTRIC ? cy : cy + 0.05 * R;
-  plate.draw(text, cx, middle - height / 2, PLATE_STYLE);
+  plate.draw(text, cx, CONCENTRIC ? cy : cy + 0.05 * R, PLATE_STYLE);
 }
 
 function paint() {
