@@ -159,7 +159,8 @@ void JsuiControl::PrepareLayers(IGraphics& g) {
 }
 
 void JsuiControl::RefreshLayer(IGraphics& g) {
-  g.StartLayer(this, mRECT);
+  // Into the previous layer where it still fits: only what the new paint changes is drawn again.
+  g.StartLayer(this, mRECT, std::move(mLayer));
   Paint(g.GetNVG());
   mLayer = g.EndLayer();
   mDirty = false;

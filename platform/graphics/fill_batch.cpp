@@ -324,6 +324,7 @@ void FillBatch::OnViewport(void* uptr, float width, float height, float ratio) {
 
 void FillBatch::OnCancel(void* uptr) {
   FillBatch* b = Of(uptr);
+  b->Discard();
   b->mFills.clear();
   b->mVertices.clear();
   b->mBackEndPending = false;
@@ -332,38 +333,186 @@ void FillBatch::OnCancel(void* uptr) {
 
 void FillBatch::OnFlush(void* uptr) {
   FillBatch* b = Of(uptr);
+  if (b->mHolding) b->Replay();
   b->Release();
   b->mBackEndPending = false;
   b->mBackEnd.renderFlush(uptr);
 }
 
+void FillBatch::TakeFill(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
+                     const float* bounds, const NVGpath* paths, int npaths) {
+  if (Takes(paint, op, paths, npaths)) {
+    if (!mFills.empty() && !SameClip(scissor, fringe)) Release();
+    Keep(paint, scissor, fringe, bounds, paths[0]);
+    return;
+  }
+  Release();
+  mBackEnd.renderFill(mBackEnd.userPtr, paint, op, scissor, fringe, bounds, paths, npaths);
+  mBackEndPending = true;
+}
+
+void FillBatch::TakeStroke(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
+                       float strokeWidth, const NVGpath* paths, int npaths) {
+  Release();
+  mBackEnd.renderStroke(mBackEnd.userPtr, paint, op, scissor, fringe, strokeWidth, paths, npaths);
+  mBackEndPending = true;
+}
+
+void FillBatch::TakeTriangles(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, const NVGvertex* verts,
+                          int nverts, float fringe) {
+  Release();
+  mBackEnd.renderTriangles(mBackEnd.userPtr, paint, op, scissor, verts, nverts, fringe);
+  mBackEndPending = true;
+}
+
+// ---- Holding
+
+void FillBatch::Hold() {
+  Discard();
+  mHolding = true;
+}
+
+void FillBatch::Discard() {
+  mHolding = false;
+  mHeldCount = 0;
+  mHeldCalls.clear();
+}
+
+FillBatch::HeldCall& FillBatch::NextHeld(HeldCall::Kind kind, const NVGpaint* paint, NVGcompositeOperationState op,
+                                         const NVGscissor* scissor, float fringe) {
+  if (mHeldCount == mHeld.size()) mHeld.emplace_back();
+  HeldCall& call = mHeld[mHeldCount++];
+  call.kind = kind;
+  call.paint = *paint;
+  call.op = op;
+  call.scissor = *scissor;
+  call.fringe = fringe;
+  call.strokeWidth = 0.f;
+  call.bounds[0] = call.bounds[1] = INFINITY;
+  call.bounds[2] = call.bounds[3] = -INFINITY;
+  call.paths.clear();
+  call.vertices.clear();
+  call.fillAt.clear();
+  call.strokeAt.clear();
+  return call;
+}
+
+namespace {
+
+// FNV-1a over the bytes of values that decide a call's pixels.
+struct Fingerprint {
+  uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
+};
+
+}  // namespace
+
+void FillBatch::CopyPaths(const NVGpath* paths, int npaths, HeldCall& call) {
+  // The paths point into the vertices once the call is replayed.
+  for (int i = 0; i < npaths; ++i) {
+    const NVGpath& p = paths[i];
+    call.fillAt.push_back(call.vertices.size());
+    if (p.fill) call.vertices.insert(call.vertices.end(), p.fill, p.fill + std::max(0, p.nfill));
+    call.strokeAt.push_back(call.vertices.size());
+    if (p.stroke) call.vertices.insert(call.vertices.end(), p.stroke, p.stroke + std::max(0, p.nstroke));
+    call.paths.push_back(p);
+  }
+}
+
+void FillBatch::PointPaths(HeldCall& call) {
+  for (size_t i = 0; i < call.paths.size(); ++i) {
+    NVGpath& p = call.paths[i];
+    if (p.fill) p.fill = call.vertices.data() + call.fillAt[i];
+    if (p.stroke) p.stroke = call.vertices.data() + call.strokeAt[i];
+  }
+}
+
+void FillBatch::NoteHeld(const HeldCall& call) {
+  // Everything the back end reads for the call's pixels: its kind, paint, blend, clip, fringe,
+  // stroke width, the paths' shapes and every vertex.
+  Fingerprint f;
+  f.Add(call.kind);
+  f.Add(call.paint);
+  f.Add(call.op);
+  f.Add(call.scissor);
+  f.Add(call.fringe);
+  f.Add(call.strokeWidth);
+  f.Add(call.bounds);
+  for (const NVGpath& p : call.paths) {
+    f.Add(p.nfill);
+    f.Add(p.nstroke);
+    f.Add(p.closed);
+    f.Add(p.convex);
+    f.Add(p.winding);
+    f.Add(p.stroke != nullptr);
+  }
+  if (!call.vertices.empty()) f.Add(call.vertices.data(), call.vertices.size() * sizeof(NVGvertex));
+  DrawnCall drawn{f.value, call.bounds[0], call.bounds[1], call.bounds[2], call.bounds[3]};
+  for (const NVGvertex& v : call.vertices) {
+    drawn.l = std::min(drawn.l, v.x), drawn.t = std::min(drawn.t, v.y);
+    drawn.r = std::max(drawn.r, v.x), drawn.b = std::max(drawn.b, v.y);
+  }
+  mHeldCalls.push_back(drawn);
+}
+
+void FillBatch::Replay() {
+  mHolding = false;
+  for (size_t i = 0; i < mHeldCount; ++i) {
+    HeldCall& c = mHeld[i];
+    PointPaths(c);
+    const int npaths = static_cast<int>(c.paths.size());
+    switch (c.kind) {
+      case HeldCall::kFill:
+        TakeFill(&c.paint, c.op, &c.scissor, c.fringe, c.bounds, c.paths.data(), npaths);
+        break;
+      case HeldCall::kStroke:
+        TakeStroke(&c.paint, c.op, &c.scissor, c.fringe, c.strokeWidth, c.paths.data(), npaths);
+        break;
+      case HeldCall::kTriangles:
+        TakeTriangles(&c.paint, c.op, &c.scissor, c.vertices.data(), static_cast<int>(c.vertices.size()), c.fringe);
+        break;
+    }
+  }
+  // The kept fills hold their own copies of the vertices; the held calls may be reused.
+  Release();
+  mHeldCount = 0;
+  mHeldCalls.clear();
+}
+
 void FillBatch::OnFill(void* uptr, NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
                        const float* bounds, const NVGpath* paths, int npaths) {
   FillBatch* b = Of(uptr);
-  if (Takes(paint, op, paths, npaths)) {
-    if (!b->mFills.empty() && !b->SameClip(scissor, fringe)) b->Release();
-    b->Keep(paint, scissor, fringe, bounds, paths[0]);
-    return;
-  }
-  b->Release();
-  b->mBackEnd.renderFill(uptr, paint, op, scissor, fringe, bounds, paths, npaths);
-  b->mBackEndPending = true;
+  if (!b->mHolding) return b->TakeFill(paint, op, scissor, fringe, bounds, paths, npaths);
+  HeldCall& call = b->NextHeld(HeldCall::kFill, paint, op, scissor, fringe);
+  std::copy(bounds, bounds + 4, call.bounds);
+  b->CopyPaths(paths, npaths, call);
+  b->NoteHeld(call);
 }
 
 void FillBatch::OnStroke(void* uptr, NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
                          float strokeWidth, const NVGpath* paths, int npaths) {
   FillBatch* b = Of(uptr);
-  b->Release();
-  b->mBackEnd.renderStroke(uptr, paint, op, scissor, fringe, strokeWidth, paths, npaths);
-  b->mBackEndPending = true;
+  if (!b->mHolding) return b->TakeStroke(paint, op, scissor, fringe, strokeWidth, paths, npaths);
+  HeldCall& call = b->NextHeld(HeldCall::kStroke, paint, op, scissor, fringe);
+  call.strokeWidth = strokeWidth;
+  b->CopyPaths(paths, npaths, call);
+  b->NoteHeld(call);
 }
 
 void FillBatch::OnTriangles(void* uptr, NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor,
                             const NVGvertex* verts, int nverts, float fringe) {
   FillBatch* b = Of(uptr);
-  b->Release();
-  b->mBackEnd.renderTriangles(uptr, paint, op, scissor, verts, nverts, fringe);
-  b->mBackEndPending = true;
+  if (!b->mHolding) return b->TakeTriangles(paint, op, scissor, verts, nverts, fringe);
+  HeldCall& call = b->NextHeld(HeldCall::kTriangles, paint, op, scissor, fringe);
+  call.vertices.assign(verts, verts + std::max(0, nverts));
+  b->NoteHeld(call);
 }
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nanovg.h"
+#include "platform/graphics/layer.h"
 
 namespace qm {
 
@@ -30,6 +31,15 @@ class FillBatch {
   void SetVisibleBox(float left, float top, float right, float bottom) {
     mVisible[0] = left, mVisible[1] = top, mVisible[2] = right, mVisible[3] = bottom;
   }
+
+  // Holds every call from now on, until Replay or Discard, noting what each one draws and where.
+  void Hold();
+  bool Holding() const { return mHolding; }
+  // The calls held so far.
+  const std::vector<DrawnCall>& HeldCalls() const { return mHeldCalls; }
+  // Hands the held calls on, in order, as they would have gone when they came; or drops them.
+  void Replay();
+  void Discard();
 
   // Runs of at least this many fills are drawn together.
   static constexpr size_t kMinRun = 8;
@@ -50,7 +60,31 @@ class FillBatch {
     float x, y, u, v, r, g, b, a;
   };
 
+  // A call kept while holding, with its own copy of the vertices it was given.
+  struct HeldCall {
+    enum Kind { kFill, kStroke, kTriangles } kind;
+    NVGpaint paint;
+    NVGcompositeOperationState op;
+    NVGscissor scissor;
+    float fringe, strokeWidth, bounds[4];
+    std::vector<NVGpath> paths;
+    std::vector<NVGvertex> vertices;
+    std::vector<size_t> fillAt, strokeAt;  // each path's first vertex in `vertices`
+  };
+
   explicit FillBatch(NVGcontext* vg);
+  // What a call does when it is not held.
+  void TakeFill(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
+                const float* bounds, const NVGpath* paths, int npaths);
+  void TakeStroke(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, float fringe,
+                  float strokeWidth, const NVGpath* paths, int npaths);
+  void TakeTriangles(NVGpaint* paint, NVGcompositeOperationState op, NVGscissor* scissor, const NVGvertex* verts,
+                     int nverts, float fringe);
+  HeldCall& NextHeld(HeldCall::Kind kind, const NVGpaint* paint, NVGcompositeOperationState op,
+                     const NVGscissor* scissor, float fringe);
+  void NoteHeld(const HeldCall& call);
+  static void CopyPaths(const NVGpath* paths, int npaths, HeldCall& call);
+  static void PointPaths(HeldCall& call);
   bool Build();
   static FillBatch* Of(void* backEnd);
   static bool Takes(const NVGpaint* paint, NVGcompositeOperationState op, const NVGpath* paths, int npaths);
@@ -81,6 +115,10 @@ class FillBatch {
   std::vector<Fill> mFills;
   std::vector<Vertex> mVertices;  // of the fills kept, with their colours
   std::vector<unsigned> mIndices;
+  bool mHolding = false;
+  std::vector<HeldCall> mHeld;  // reused from hold to hold; the first mHeldCount are this hold's
+  size_t mHeldCount = 0;
+  std::vector<DrawnCall> mHeldCalls;
   size_t mRunsDrawn = 0, mFillsInRuns = 0;
 };
 

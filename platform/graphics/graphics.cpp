@@ -340,13 +340,26 @@ void IGraphics::UpdateFrame() {
   std::vector<IRECT> regions;
   regions.swap(mInvalid);
   if (mAnyDirty) {
+    // Dirty controls bring their layers up to date first: a layer drawn anew into its previous
+    // pixels tells where it changed, and only there does the frame need redrawing.
+    mLayerChanges.clear();
+    mNotingLayerChanges = true;
+    const IRECT panel(0.f, 0.f, float(mWidth), float(mHeight));
+    for (const auto& c : mControls)
+      if (c->IsDirty() && !c->IsHidden() && c->GetRECT().Intersects(panel)) c->PrepareLayers(*this);
+    mNotingLayerChanges = false;
     for (const auto& c : mControls) {
       if (!c->IsDirty()) continue;
       if (c->IsHidden() || c->GetRECT().Empty()) {
         c->ClearDirty();
         continue;
       }
-      const IRECT r = c->GetRECT().Intersect(IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
+      IRECT r = c->GetRECT();
+      if (ChangedArea(*c, r) && r.Empty()) {
+        c->ClearDirty();
+        continue;
+      }
+      r = r.Intersect(IRECT(0.f, 0.f, float(mWidth), float(mHeight)));
       if (!r.Empty()) MergeInto(regions, r);
     }
     if (mCornerResizer && mCornerResizer->IsDirty()) MergeInto(regions, mCornerResizer->GetRECT());
@@ -392,38 +405,143 @@ bool IGraphics::ChangesCoverFrame() const {
 
 void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/) {
   if (!mVG) return;
+  BeginLayer(control, r, new ILayer(), false);
+}
+
+void IGraphics::StartLayer(IControl* control, const IRECT& r, ILayerPtr previous) {
+  if (!mVG) return;
+  const float s = GetTotalScale();
+  const int l = static_cast<int>(std::floor(r.L * s)), t = static_cast<int>(std::floor(r.T * s));
+  const int w = std::max(1, static_cast<int>(std::ceil(r.R * s)) - l);
+  const int h = std::max(1, static_cast<int>(std::ceil(r.B * s)) - t);
+  // Only the outermost layer is drawn where it differs, and only with its calls noted.
+  const bool same = CheckLayer(previous) && previous->mDevL == l && previous->mDevT == t && previous->mDevW == w &&
+                    previous->mDevH == h && !previous->mCalls.empty() && mLayerStack.empty() && mFillBatch;
+  if (!same) {
+    previous.reset();
+    BeginLayer(control, r, new ILayer(), false);
+    return;
+  }
+  BeginLayer(control, r, previous.release(), true);
+}
+
+void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, bool redraw) {
   if (mInFrame && mLayerStack.empty()) {
     nvgEndFrame(mVG);
     glDisable(GL_SCISSOR_TEST);  // back on when the frame pass resumes
   } else if (!mLayerStack.empty()) {
+    // A layer inside a layer: the outer one's calls go to the GL as they are.
+    LayerDraw& outer = mLayerStack.back();
+    if (mFillBatch && mFillBatch->Holding()) {
+      if (outer.redraw) {
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      }
+      mFillBatch->Replay();
+      outer.layer->mCalls.clear();
+      outer.redraw = false;
+    }
     nvgEndFrame(mVG);
   }
-  auto* layer = new ILayer();
   const float s = GetTotalScale();
-  layer->mOwner = this;
-  layer->mBounds = r;
-  layer->mScale = s;
-  layer->mEpoch = mEpoch;
-  layer->mDevL = static_cast<int>(std::floor(r.L * s));
-  layer->mDevT = static_cast<int>(std::floor(r.T * s));
-  layer->mDevW = std::max(1, static_cast<int>(std::ceil(r.R * s)) - layer->mDevL);
-  layer->mDevH = std::max(1, static_cast<int>(std::ceil(r.B * s)) - layer->mDevT);
-  layer->mFramebuffer = TakeFramebuffer(layer->mDevW, layer->mDevH);
-  mLayerStack.push_back({control, layer, mCurrentRegion});
+  if (!redraw) {
+    layer->mOwner = this;
+    layer->mBounds = r;
+    layer->mScale = s;
+    layer->mEpoch = mEpoch;
+    layer->mDevL = static_cast<int>(std::floor(r.L * s));
+    layer->mDevT = static_cast<int>(std::floor(r.T * s));
+    layer->mDevW = std::max(1, static_cast<int>(std::ceil(r.R * s)) - layer->mDevL);
+    layer->mDevH = std::max(1, static_cast<int>(std::ceil(r.B * s)) - layer->mDevT);
+    layer->mFramebuffer = TakeFramebuffer(layer->mDevW, layer->mDevH);
+    layer->mCompositedWeight = -1.f;
+  }
+  const bool outermost = mLayerStack.empty();
+  mLayerStack.push_back({control, layer, mCurrentRegion, redraw});
   if (layer->mFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, layer->mFramebuffer->fbo);
     glViewport(0, 0, layer->mDevW, layer->mDevH);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!redraw) {
+      glClearColor(0.f, 0.f, 0.f, 0.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
   }
   nvgBeginFrame(mVG, float(layer->mDevW), float(layer->mDevH), 1.f);
   nvgTranslate(mVG, float(-layer->mDevL), float(-layer->mDevT));
   nvgScale(mVG, s, s);
+  // The calls are held until the layer ends, when it is known where they differ from the last.
+  if (outermost && mFillBatch) mFillBatch->Hold();
 }
+
+namespace {
+
+struct PixelBox {
+  int x, y, w, h;  // from the top left
+};
+
+// The pixels, within a w by h viewport, that the calls differing between two drawings can reach,
+// or all of them when the drawings do not match call for call.
+PixelBox DifferingPixels(const std::vector<DrawnCall>& before, const std::vector<DrawnCall>& now, int w, int h) {
+  if (before.size() != now.size()) return {0, 0, w, h};
+  float l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (before[i].fingerprint == now[i].fingerprint) continue;
+    for (const DrawnCall* c : {&before[i], &now[i]}) {
+      l = std::min(l, c->l), t = std::min(t, c->t);
+      r = std::max(r, c->r), b = std::max(b, c->b);
+    }
+  }
+  if (!(r >= l && b >= t)) return {};
+  // Out to whole pixels, and one more, for the rasteriser's edge rules.
+  const int x0 = std::clamp(static_cast<int>(std::floor(l)) - 1, 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::floor(t)) - 1, 0, h);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(r)) + 1, 0, w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(b)) + 1, 0, h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 ILayerPtr IGraphics::EndLayer() {
   if (!mVG || mLayerStack.empty()) return nullptr;
-  nvgEndFrame(mVG);
+  LayerDraw& top = mLayerStack.back();
+  ILayer* drawn = top.layer;
+  if (mFillBatch && mFillBatch->Holding()) {
+    std::vector<DrawnCall> calls = mFillBatch->HeldCalls();
+    PixelBox box{0, 0, drawn->mDevW, drawn->mDevH};
+    if (top.redraw) box = DifferingPixels(drawn->mCalls, calls, drawn->mDevW, drawn->mDevH);
+    const bool whole = box.w == drawn->mDevW && box.h == drawn->mDevH;
+    if (box.w <= 0 || box.h <= 0) {
+      mFillBatch->Discard();
+    } else if (!top.redraw || whole) {
+      if (top.redraw) {
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      }
+      mFillBatch->Replay();
+    } else {
+      // Only the box is drawn again: everything else is made by the same calls as before.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(box.x, drawn->mDevH - box.y - box.h, box.w, box.h);
+      glClearColor(0.f, 0.f, 0.f, 0.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      mFillBatch->SetVisibleBox(float(box.x), float(box.y), float(box.x + box.w), float(box.y + box.h));
+      mFillBatch->Replay();
+    }
+    nvgEndFrame(mVG);
+    if (top.redraw && !whole) glDisable(GL_SCISSOR_TEST);
+    drawn->mCalls.swap(calls);
+    if (mNotingLayerChanges && top.redraw) {
+      const float s = drawn->mScale;
+      IRECT area;
+      if (box.w > 0 && box.h > 0)
+        area = {(drawn->mDevL + box.x) / s, (drawn->mDevT + box.y) / s, (drawn->mDevL + box.x + box.w) / s,
+                (drawn->mDevT + box.y + box.h) / s};
+      mLayerChanges.push_back({top.control, drawn, area});
+    }
+  } else {
+    nvgEndFrame(mVG);
+  }
   LayerDraw done = mLayerStack.back();
   mLayerStack.pop_back();
   if (!mLayerStack.empty()) {
@@ -454,11 +572,25 @@ void IGraphics::DrawLayer(const ILayerPtr& layer, const IBlend* blend) {
   if (!mVG || !layer || !layer->mFramebuffer) return;
   const float s = layer->mScale;
   const float x = layer->mDevL / s, y = layer->mDevT / s, w = layer->mDevW / s, h = layer->mDevH / s;
+  layer->mCompositedWeight = blend ? blend->weight : 1.f;
   const NVGpaint paint = nvgImagePattern(mVG, x, y, w, h, 0.f, layer->mFramebuffer->image, blend ? blend->weight : 1.f);
   nvgBeginPath(mVG);
   nvgRect(mVG, x, y, w, h);
   nvgFillPaint(mVG, paint);
   nvgFill(mVG);
+}
+
+bool IGraphics::ChangedArea(const IControl& control, IRECT& area) const {
+  // A layer drawn twice in one pass counts whole; so does one about to be composited otherwise.
+  const LayerChange* found = nullptr;
+  for (const LayerChange& change : mLayerChanges) {
+    if (change.control != &control) continue;
+    if (found) return false;
+    found = &change;
+  }
+  if (!found || found->layer->mCompositedWeight != control.GetBlend().weight) return false;
+  area = found->area;
+  return true;
 }
 
 IControl* IGraphics::HitTest(float x, float y) const {

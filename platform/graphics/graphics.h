@@ -102,6 +102,11 @@ class IGraphics {
   // Cached layers. A layer starts at the beginning of a control's Draw (or of a pre-render pass)
   // and is drawn with the control's own painting, then composited with DrawLayer.
   void StartLayer(IControl* control, const IRECT& r, bool cacheable = false);
+  // As StartLayer, for drawing a control's layer anew: while `previous` is valid for the same
+  // rectangle, the drawing goes into it, and the GL redraws only the pixels that the calls
+  // differing from its last drawing's can reach (none when nothing differs); the frame then
+  // redraws only those, for a control made dirty by this drawing alone.
+  void StartLayer(IControl* control, const IRECT& r, ILayerPtr previous);
   ILayerPtr EndLayer();
   bool CheckLayer(const ILayerPtr& layer) const;
   void DrawLayer(const ILayerPtr& layer, const IBlend* blend);
@@ -170,7 +175,16 @@ class IGraphics {
     IControl* control;
     ILayer* layer;
     IRECT savedRegion;
+    bool redraw;  // drawn into its previous pixels, only where its calls differ
   };
+  // Where a dirty control's layer changed when the frame's first pass brought it up to date.
+  struct LayerChange {
+    IControl* control;
+    ILayer* layer;
+    IRECT area;  // panel pixels; empty when nothing changed
+  };
+  void BeginLayer(IControl* control, const IRECT& r, ILayer* layer, bool redraw);
+  bool ChangedArea(const IControl& control, IRECT& area) const;
 
   int mWidth, mHeight, mFPS;
   float mDrawScale, mScreenScale = 1.f;
@@ -190,6 +204,8 @@ class IGraphics {
   IRECT mCurrentRegion;
   bool mInFrame = false;
   std::vector<LayerDraw> mLayerStack;
+  std::vector<LayerChange> mLayerChanges;
+  bool mNotingLayerChanges = false;
   struct SpareFramebuffer {
     NVGLUframebuffer* fb;
     int width, height;

@@ -3,7 +3,9 @@
 // the panel snapped outwards to whole device pixels. It is valid while the scale it was drawn at
 // is the current one.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 
@@ -12,6 +14,13 @@ struct NVGLUframebuffer;
 namespace qm {
 
 class IGraphics;
+
+// One drawing call as it reached the GL back end: a fingerprint of everything that decides its
+// pixels, and the box of pixels it can touch, in the viewport's pixels from its top left.
+struct DrawnCall {
+  uint64_t fingerprint;
+  float l, t, r, b;
+};
 
 class ILayer {
  public:
@@ -32,6 +41,9 @@ class ILayer {
   unsigned mEpoch = 0;       // the graphics' context epoch when drawn
   int mDevL = 0, mDevT = 0;  // device-pixel origin
   int mDevW = 0, mDevH = 0;  // device-pixel size
+  // The calls its drawing was made of, for redrawing it only where the next drawing differs.
+  std::vector<DrawnCall> mCalls;
+  float mCompositedWeight = -1.f;  // the blend weight it was last composited with
 };
 
 using ILayerPtr = std::unique_ptr<ILayer>;

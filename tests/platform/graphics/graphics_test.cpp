@@ -252,6 +252,128 @@ TEST_F(GraphicsTest, WhatReachesTheWindowIsTheFullRedrawAfterPartialFrames) {
   }
 }
 
+// A layered control that draws anew into its previous layer: a plate, a run of translucent
+// spots, a gradient, a line, a text, a bar that moves and a glass over all of it, so that the
+// bar's change is covered by calls that do not change.
+class Dial : public IControl {
+ public:
+  explicit Dial(const IRECT& r) : IControl(r) {}
+  void Draw(IGraphics& g) override {
+    PrepareLayers(g);
+    g.DrawLayer(mLayer, &mBlend);
+  }
+  void PrepareLayers(IGraphics& g) override {
+    if (!mStale && g.CheckLayer(mLayer)) return;
+    mStale = false;
+    ++paints;
+    g.StartLayer(this, mRECT, std::move(mLayer));
+    Paint(g.GetNVG());
+    mLayer = g.EndLayer();
+  }
+  void MoveBar(float x) {
+    bar = x;
+    mStale = true;
+    SetDirty(false);
+  }
+  float bar = 20.f;
+  int paints = 0;
+
+ private:
+  void Paint(NVGcontext* vg) {
+    const IRECT& r = mRECT;
+    nvgBeginPath(vg);
+    nvgRect(vg, r.L, r.T, r.W(), r.H());
+    nvgFillColor(vg, nvgRGBA(40, 40, 48, 230));
+    nvgFill(vg);
+    for (int i = 0; i < 12; ++i) {
+      nvgBeginPath(vg);
+      nvgCircle(vg, r.L + 8.3f + 7.1f * float(i), r.T + 12.6f + 1.9f * float(i % 4), 6.2f);
+      nvgFillColor(vg, nvgRGBA(uint8_t(60 + 15 * i), 200, 90, 70));
+      nvgFill(vg);
+    }
+    nvgBeginPath(vg);
+    nvgRect(vg, r.L + 3.f, r.MH(), r.W() - 6.f, r.H() / 2.f - 3.f);
+    nvgFillPaint(vg, nvgLinearGradient(vg, 0.f, r.MH(), 0.f, r.B, nvgRGBA(0, 0, 0, 0), nvgRGBA(0, 60, 200, 180)));
+    nvgFill(vg);
+    nvgBeginPath(vg);
+    nvgMoveTo(vg, r.L + 2.f, r.B - 2.5f);
+    nvgLineTo(vg, r.R - 2.f, r.B - 2.5f);
+    nvgStrokeColor(vg, nvgRGBA(220, 220, 200, 200));
+    nvgStrokeWidth(vg, 1.3f);
+    nvgStroke(vg);
+    nvgFontFace(vg, "Arial");
+    nvgFontSize(vg, 11.f);
+    nvgFillColor(vg, nvgRGBA(230, 230, 230, 255));
+    nvgText(vg, r.L + 70.f, r.T + 30.f, "dB", nullptr);
+    nvgBeginPath(vg);
+    nvgRect(vg, r.L + bar, r.T + 4.3f, 3.4f, r.H() - 9.f);
+    nvgFillColor(vg, nvgRGBA(250, 240, 220, 255));
+    nvgFill(vg);
+    nvgBeginPath(vg);
+    nvgRoundedRect(vg, r.L + 1.5f, r.T + 1.5f, r.W() - 3.f, r.H() / 2.f, 4.f);
+    nvgFillColor(vg, nvgRGBA(255, 255, 255, 40));
+    nvgFill(vg);
+  }
+  ILayerPtr mLayer;
+  bool mStale = false;
+};
+
+std::vector<Rgba> AllPixels(TestWindow& w) {
+  std::vector<Rgba> all;
+  for (int y = 0; y < w.FrameHeight(); ++y)
+    for (int x = 0; x < w.FrameWidth(); ++x) all.push_back(w.Pixel(x, y));
+  return all;
+}
+
+int Differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a;
+  return n;
+}
+
+// A layer drawn anew is drawn again only where its calls differ from its last drawing's, and the
+// frame only there; the picture is the one a first drawing makes. A drawing that changes nothing
+// draws nothing, and a change of blend in the same frame still recomposites the whole control.
+TEST_F(GraphicsTest, ALayerDrawnAnewIsRedrawnOnlyWhereItsCallsDiffer) {
+  const float scale = 1.75f;
+  TestWindow w(140, 60, scale);
+  ASSERT_TRUE(w.Open());
+  w.Graphics().AttachControl(new Swatch({0, 0, 140, 60}, kBlue));
+  auto* dial = static_cast<Dial*>(w.Graphics().AttachControl(new Dial({10.4f, 5.2f, 130.6f, 55.7f})));
+  const uint64_t whole = w.RenderCountingFragments();
+  const auto fresh = [&](float bar, float weight) {
+    TestWindow f(140, 60, scale);
+    EXPECT_TRUE(f.Open());
+    f.Graphics().AttachControl(new Swatch({0, 0, 140, 60}, kBlue));
+    auto* d = static_cast<Dial*>(f.Graphics().AttachControl(new Dial({10.4f, 5.2f, 130.6f, 55.7f})));
+    d->bar = bar;
+    d->GetBlend().weight = weight;
+    f.Render();
+    return AllPixels(f);
+  };
+
+  for (float bar : {23.7f, 25.1f, 31.9f}) {
+    dial->MoveBar(bar);
+    const uint64_t fragments = w.RenderCountingFragments();
+    EXPECT_GT(fragments, 0u);
+    EXPECT_LT(fragments, whole / 3) << "the bar's old and new places alone, at " << bar;
+    EXPECT_EQ(Differing(AllPixels(w), fresh(bar, 1.f)), 0) << "at " << bar;
+  }
+
+  const uint64_t frames = w.Graphics().FramesDrawn();
+  dial->MoveBar(dial->bar);
+  EXPECT_EQ(w.RenderCountingFragments(), 0u) << "the same calls draw nothing";
+  EXPECT_EQ(w.Graphics().FramesDrawn(), frames);
+  EXPECT_FALSE(w.Graphics().NeedsRedraw());
+
+  dial->GetBlend().weight = 0.35f;
+  dial->MoveBar(30.2f);
+  w.Render();
+  EXPECT_EQ(Differing(AllPixels(w), fresh(30.2f, 0.35f)), 0);
+  EXPECT_EQ(dial->paints, 6);
+}
+
 TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {
   TestWindow w(100, 100, 1.25f);
   ASSERT_TRUE(w.Open());
