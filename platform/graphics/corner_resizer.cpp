@@ -18,16 +18,11 @@ void ICornerResizer::Place(IGraphics& g) {
 
 void ICornerResizer::Draw(IGraphics& g) {
   NVGcontext* vg = g.GetNVG();
-  const float alpha = GetMouseIsOver() || g.GetCapturedControl() == this ? 0.75f : 0.35f;
-  nvgStrokeColor(vg, nvgRGBAf(1.f, 1.f, 1.f, alpha));
-  nvgStrokeWidth(vg, 1.f);
+  const bool active = GetMouseIsOver() || g.GetCapturedControl() == this;
   nvgBeginPath(vg);
-  for (int i = 1; i <= 3; ++i) {
-    const float d = 4.f * float(i);
-    nvgMoveTo(vg, mRECT.R - d, mRECT.B - 1.f);
-    nvgLineTo(vg, mRECT.R - 1.f, mRECT.B - d);
-  }
-  nvgStroke(vg);
+  nvgRect(vg, mRECT.L, mRECT.T, mRECT.W(), mRECT.H());
+  nvgFillColor(vg, nvgRGBA(0, 0, 0, active ? kActiveAlpha : kRestAlpha));
+  nvgFill(vg);
 }
 
 float ICornerResizer::ScaleForCorner(const IGraphics& g, float deviceX, float deviceY) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The drag handle in the editor's bottom-right corner. Dragging it scales the whole editor,
-// keeping its aspect ratio, between a smallest and a largest draw scale.
+// The drag handle in the editor's bottom-right corner: a 20 pixel square, a faint black at rest
+// and black while the pointer is over it or drags it. Dragging it scales the whole editor,
+// keeping its aspect ratio and its layout, between a smallest and a largest draw scale.
 
 #include "platform/graphics/control.h"
 
@@ -8,7 +9,8 @@ namespace qm {
 
 class ICornerResizer : public IControl {
  public:
-  static constexpr float kSize = 16.f;
+  static constexpr float kSize = 20.f;
+  static constexpr unsigned char kRestAlpha = 10, kActiveAlpha = 255;  // of black, out of 255
 
   ICornerResizer(float minScale, float maxScale);
 

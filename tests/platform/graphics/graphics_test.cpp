@@ -506,6 +506,43 @@ TEST_F(GraphicsTest, CornerResizerScalesTheEditorKeepingItsAspect) {
   EXPECT_EQ(asked.back(), std::make_pair(100, 50));
 }
 
+// The handle is the 20 pixel square in the corner: black at alpha 10 of 255 at rest, black
+// under the pointer and while it drags, and nothing outside the square.
+TEST_F(GraphicsTest, CornerResizerIsAFaintBlackSquareThatDarkensUnderThePointer) {
+  TestWindow w(200, 100);
+  ASSERT_TRUE(w.Open());
+  IGraphics& g = w.Graphics();
+  g.AttachControl(new Swatch({0, 0, 200, 100}, nvgRGBA(255, 255, 255, 255)));
+  g.AttachCornerResizer(0.5f, 3.f);
+  EXPECT_EQ(g.GetCornerResizer()->GetRECT(), IRECT(180, 80, 200, 100));
+  const Rgba faint{245, 245, 245, 255}, white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  const auto expectSquare = [&](Rgba inside, const char* when) {
+    SCOPED_TRACE(when);
+    ExpectPixel(w, 180, 80, inside, 1);
+    ExpectPixel(w, 199, 99, inside, 1);
+    ExpectPixel(w, 179, 90, white, 1);
+    ExpectPixel(w, 190, 79, white, 1);
+  };
+  w.Render();
+  expectSquare(faint, "at rest");
+  g.OnMouseMove(190, 90, {}, 1.0);
+  w.Render();
+  expectSquare(black, "under the pointer");
+  g.OnMouseMove(100, 50, {}, 1.1);
+  w.Render();
+  expectSquare(faint, "the pointer gone");
+  // While it drags (here to where the scale stays 1), it stays black even off the square.
+  g.OnMouseMove(190, 90, {}, 1.2);
+  g.OnMouseDown(190, 90, {.L = true}, 1.3);
+  g.OnMouseMove(150, 90, {.L = true}, 1.4);
+  w.Render();
+  expectSquare(black, "dragging");
+  g.OnMouseUp(150, 90, {});
+  g.OnMouseMove(100, 50, {}, 1.5);
+  w.Render();
+  expectSquare(faint, "after the drag");
+}
+
 TEST_F(GraphicsTest, SeveralWindowsDrawEachInItsOwnContext) {
   TestWindow a(60, 60), b(60, 60);
   ASSERT_TRUE(a.Open());
