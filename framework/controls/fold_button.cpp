@@ -24,11 +24,12 @@ void FoldButton::Chevron(bool open, float out[6]) const {
   std::copy(pts, pts + 6, out);
 }
 
-void FoldButton::Draw(IGraphics& g) {
-  NVGcontext* vg = g.GetNVG();
-  const bool open = mIsOpenFunc();
+void FoldButton::Draw(IGraphics& g) { Paint(g.GetNVG()); }
+
+void FoldButton::Paint(NVGcontext* vg) {
   nvgSave(vg);
   DrawBadge(vg, mRECT, GetMouseIsOver() ? 1.f : 0.7f);
+  const bool open = mIsOpenFunc();
   float p[6];
   Chevron(open, p);
   nvgBeginPath(vg);

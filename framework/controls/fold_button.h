@@ -6,6 +6,8 @@
 
 #include "platform/graphics/control.h"
 
+struct NVGcontext;
+
 namespace qm {
 
 class FoldButton : public IControl {
@@ -14,6 +16,8 @@ class FoldButton : public IControl {
 
   FoldButton(const IRECT& bounds, std::function<bool()> isOpenFunc, std::function<void()> clickFunc);
   void Draw(IGraphics& g) override;
+  // Draw's drawing, into a given NanoVG context.
+  void Paint(NVGcontext* vg);
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
   void OnMouseOver(float x, float y, const IMouseMod& mod) override;
   void OnMouseOut() override;

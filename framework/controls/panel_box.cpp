@@ -18,8 +18,9 @@ PanelBox::PanelBox(const IRECT& bounds, const IColor& fill, float cornerRadius, 
   SetIgnoreMouse(true);
 }
 
-void PanelBox::Draw(IGraphics& g) {
-  NVGcontext* vg = g.GetNVG();
+void PanelBox::Draw(IGraphics& g) { Paint(g.GetNVG()); }
+
+void PanelBox::Paint(NVGcontext* vg) {
   const IRECT& r = mRECT;
   nvgSave(vg);
   nvgBeginPath(vg);

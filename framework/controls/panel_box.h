@@ -4,6 +4,8 @@
 
 #include "platform/graphics/control.h"
 
+struct NVGcontext;
+
 namespace qm {
 
 class PanelBox : public IControl {
@@ -11,6 +13,8 @@ class PanelBox : public IControl {
   PanelBox(const IRECT& bounds, const IColor& fill, float cornerRadius, float outlineWidth, const IColor& outline,
            bool pixelSnap);
   void Draw(IGraphics& g) override;
+  // Draw's drawing, into a given NanoVG context.
+  void Paint(NVGcontext* vg);
 
   IColor mFill;
   IColor mOutline;

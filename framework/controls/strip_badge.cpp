@@ -29,8 +29,9 @@ const char* StripBadge::Letter() const {
   return midSide ? "M" : "L";
 }
 
-void StripBadge::Draw(IGraphics& g) {
-  NVGcontext* vg = g.GetNVG();
+void StripBadge::Draw(IGraphics& g) { Paint(g.GetNVG()); }
+
+void StripBadge::Paint(NVGcontext* vg) {
   const IRECT& r = mRECT;
   const char* letter = Letter();
   nvgSave(vg);

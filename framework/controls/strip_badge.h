@@ -6,6 +6,8 @@
 
 #include "platform/graphics/control.h"
 
+struct NVGcontext;
+
 namespace qm {
 
 class StripBadge : public IControl {
@@ -14,6 +16,8 @@ class StripBadge : public IControl {
 
   StripBadge(const IRECT& bounds, int strip, std::function<int()> viewModeFunc);
   void Draw(IGraphics& g) override;
+  // Draw's drawing, into a given NanoVG context.
+  void Paint(NVGcontext* vg);
   const char* Letter() const;
 
   int mStrip;

@@ -10,8 +10,9 @@ TextBox::TextBox(const IRECT& bounds, const char* text, float size, const IColor
   SetIgnoreMouse(true);
 }
 
-void TextBox::Draw(IGraphics& g) {
-  NVGcontext* vg = g.GetNVG();
+void TextBox::Draw(IGraphics& g) { Paint(g.GetNVG()); }
+
+void TextBox::Paint(NVGcontext* vg) {
   const IRECT& r = mRECT;
   nvgSave(vg);
   nvgFontFace(vg, mBold ? "Arial Bold" : "Arial");

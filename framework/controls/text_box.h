@@ -5,12 +5,16 @@
 
 #include "platform/graphics/control.h"
 
+struct NVGcontext;
+
 namespace qm {
 
 class TextBox : public IControl {
  public:
   TextBox(const IRECT& bounds, const char* text, float size, const IColor& color, bool bold, int align);
   void Draw(IGraphics& g) override;
+  // Draw's drawing, into a given NanoVG context.
+  void Paint(NVGcontext* vg);
 
   std::string mText;
   float mSize;

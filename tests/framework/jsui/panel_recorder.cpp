@@ -5,46 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 
-#include "embedded/fonts.h"
 #include "nanovg.h"
-#include "platform/graphics/fonts.h"
 
 namespace qm::test {
 namespace {
-
-// --- a back end that keeps texture sizes (the font stash asks for them) and draws nothing
-
-struct NullBackend {
-  std::map<int, std::pair<int, int>> sizes;
-  int next = 1;
-};
-
-int NullCreate(void*, void*) { return 1; }
-int NullCreateTexture(void* u, int, int w, int h, int, const unsigned char*) {
-  auto* b = static_cast<NullBackend*>(u);
-  b->sizes[b->next] = {w, h};
-  return b->next++;
-}
-int NullDeleteTexture(void* u, int image) { return static_cast<NullBackend*>(u)->sizes.erase(image) ? 1 : 0; }
-int NullUpdateTexture(void*, int, int, int, int, int, const unsigned char*) { return 1; }
-int NullTextureSize(void* u, int image, int* w, int* h) {
-  auto* b = static_cast<NullBackend*>(u);
-  const auto it = b->sizes.find(image);
-  if (it == b->sizes.end()) return 0;
-  *w = it->second.first;
-  *h = it->second.second;
-  return 1;
-}
-void NullViewport(void*, float, float, float) {}
-void NullCancel(void*) {}
-void NullFlush(void*) {}
-void NullFill(void*, NVGpaint*, NVGcompositeOperationState, NVGscissor*, float, const float*, const NVGpath*, int) {}
-void NullStroke(void*, NVGpaint*, NVGcompositeOperationState, NVGscissor*, float, float, const NVGpath*, int) {}
-void NullTriangles(void*, NVGpaint*, NVGcompositeOperationState, NVGscissor*, const NVGvertex*, int, float) {}
-void NullDelete(void* u) { delete static_cast<NullBackend*>(u); }
 
 // --- script errors of every heap, taken by the recorder whose action raised them
 
@@ -105,36 +71,6 @@ bool LinesMatch(const std::string& a, const std::string& b, double tolerance) {
 }
 
 }  // namespace
-
-HeadlessCanvas::HeadlessCanvas() {
-  NVGparams params{};
-  params.userPtr = new NullBackend;
-  params.edgeAntiAlias = 1;
-  params.renderCreate = NullCreate;
-  params.renderCreateTexture = NullCreateTexture;
-  params.renderDeleteTexture = NullDeleteTexture;
-  params.renderUpdateTexture = NullUpdateTexture;
-  params.renderGetTextureSize = NullTextureSize;
-  params.renderViewport = NullViewport;
-  params.renderCancel = NullCancel;
-  params.renderFlush = NullFlush;
-  params.renderFill = NullFill;
-  params.renderStroke = NullStroke;
-  params.renderTriangles = NullTriangles;
-  params.renderDelete = NullDelete;
-  mVG = nvgCreateInternal(&params, nullptr);
-  if (!mVG) return;
-  const auto font = [&](const char* name, std::string_view bytes) {
-    nvgCreateFontMem(mVG, name, reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                     static_cast<int>(bytes.size()), 0);
-  };
-  font(kFontRegular, embedded::fonts::LiberationSans_Regular_ttf);
-  font(kFontBold, embedded::fonts::LiberationSans_Bold_ttf);
-}
-
-HeadlessCanvas::~HeadlessCanvas() {
-  if (mVG) nvgDeleteInternal(mVG);
-}
 
 PanelRecorder::PanelRecorder(std::string_view script, std::string_view argsJson, IRECT bounds, std::string name)
     : mName(std::move(name)), mArgs(argsJson) {
@@ -257,9 +193,9 @@ std::vector<std::string> PanelRecorder::Paint() {
   mLog.clear();
   if (!vg) return {};
   const IRECT& r = mControl->FullRect();
-  nvgBeginFrame(vg, r.R, r.B, 1.f);
+  mCanvas.BeginFrame(r.R, r.B);
   mControl->Paint(vg);
-  nvgEndFrame(vg);
+  mCanvas.EndFrame();
   FailOnErrors();
   std::vector<std::string> calls;
   calls.swap(mLog);

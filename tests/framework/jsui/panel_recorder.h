@@ -20,24 +20,9 @@
 #include <vector>
 
 #include "framework/jsui/jsui_control.h"
-
-struct NVGcontext;
+#include "tests/platform/graphics/recording_canvas.h"
 
 namespace qm::test {
-
-// A NanoVG context whose back end draws nothing: paths, transforms, scissors and the font stash
-// work as in an editor, with "Arial" and "Arial Bold" registered from the embedded faces.
-class HeadlessCanvas {
- public:
-  HeadlessCanvas();
-  ~HeadlessCanvas();
-  HeadlessCanvas(const HeadlessCanvas&) = delete;
-  HeadlessCanvas& operator=(const HeadlessCanvas&) = delete;
-  NVGcontext* Context() const { return mVG; }
-
- private:
-  NVGcontext* mVG = nullptr;
-};
 
 // Key and pointer modifiers of a mouse gesture.
 struct Mods {
@@ -94,7 +79,7 @@ class PanelRecorder {
 
   std::string mName, mScript, mArgs;
   double mClockMs = 0;
-  HeadlessCanvas mCanvas;
+  RecordingCanvas mCanvas;
   std::unique_ptr<JsuiControl> mControl;
   std::vector<std::string> mLog, mOutlets, mErrors;
 };
