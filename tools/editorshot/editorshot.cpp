@@ -72,7 +72,7 @@ int Run(int argc, char** argv) {
   const std::string bundle = argv[1], out = argv[2];
   float dragX = 100, dragY = 50, dragDy = -30;
   int foldParam = 2;
-  float foldX = 380, foldY = 84, panelWidth = 400;
+  float foldX = 360, foldY = 84, panelWidth = 400;
   int expectParam = -1;
   double expectValue = 0.0;
   for (int i = 3; i < argc; ++i) {

@@ -53,8 +53,8 @@ TEST_F(EditorPanelTest, AGestureBracketsItsEditsAndTheEditorFolds) {
   EXPECT_EQ(frame.sizes.back(), std::make_pair(600, 150));
   EXPECT_TRUE(Control(panel::kUiGain2)->IsDisabled());
   // Its click unfolds at the next pass.
-  g.OnMouseDown(380, 84, {.L = true}, 5.0);
-  g.OnMouseUp(380, 84, {});
+  g.OnMouseDown(360, 84, {.L = true}, 5.0);
+  g.OnMouseUp(360, 84, {});
   plugin->OnIdle();
   EXPECT_EQ(g.Height(), 200);
 

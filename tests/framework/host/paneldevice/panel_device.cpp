@@ -43,7 +43,7 @@ void Layout(PanelEditor& editor, IGraphics& g) {
                   .stripSnippet = "_strip = __STRIP;"};
   editor.AddJsui(g, second);
   editor.AddStripBadge(g, {190, 110, 206, 126}, 1);
-  editor.AddFoldButton(g, {370, 76, 390, 92});
+  editor.AddFoldButton(g, {350, 76, 370, 92});
   editor.AddDrawHook(g);
   editor.EndLayout(g);
 }
