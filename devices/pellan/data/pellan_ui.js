@@ -36,10 +36,12 @@ var dimmed = 0;  // 1 while the channel follows the other (ST)
 var drag = new KnobDrag();
 var plate = new ValuePlate(900);
 var LX = -0.62, LY = -0.78;  // towards the light, upper left
+// Every dome of the panel: 14 stacked discs, disc t of radius r (1 - 0.82 t) moved r x pull x t
+// towards the light, its grey lo + (hi - lo) t^2.
 var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
-  shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
+  count: function () { return 14; },
+  shade: function (t) { return t * t; },
+  radius: function (t) { return 1 - 0.82 * t; },
   offset: function (t) { return t; },
   light: [LX, LY]
 });
@@ -200,32 +202,11 @@ function spoke(cx, cy, a, r0, r1, lineWidth) {
   stroke(cx + r0 * ux(a), cy + r0 * uy(a), cx + r1 * ux(a), cy + r1 * uy(a), lineWidth);
 }
 
-// Radial strokes grouped by their shade, a 255th apart (finer than the screen shows), so that a
-// few hundred strokes of a knob cost one path per shade.
-function ShadeBatch() {
-  this.angles = {};
-}
-ShadeBatch.prototype.add = function (shade, angle) {
-  var key = Math.round(255 * shade);
-  (this.angles[key] = this.angles[key] || []).push(angle);
-};
-ShadeBatch.prototype.stroke = function (setSource, cx, cy, r0, r1, lineWidth) {
-  for (var key in this.angles) {
-    var list = this.angles[key];
-    setSource(key / 255);
-    mgraphics.set_line_width(lineWidth);
-    for (var i = 0; i < list.length; i++) {
-      mgraphics.move_to(cx + r0 * ux(list[i]), cy + r0 * uy(list[i]));
-      mgraphics.line_to(cx + r1 * ux(list[i]), cy + r1 * uy(list[i]));
-    }
-    mgraphics.stroke();
-  }
-};
-
-// Three soft discs under a knob, offset away from the light.
+// Three soft discs under a knob, offset away from the light: radius R + spread x s for s = 3,
+// 2, 1.
 function dropShadow(cx, cy, r, spread, dx, dy, alpha) {
-  new Shadow({count: 3, radius: function (r, k) { return r * (1 + 3 * spread / r - spread / r * k); },
-              shift: function () { return 1; }, colour: function (k) { return [0, 0, 0, alpha + 0 * k]; }})
+  new Shadow({count: 3, radius: function (r, k) { return r + spread * (3 - k); },
+              shift: function () { return 1; }, colour: function () { return [0, 0, 0, alpha]; }})
       .draw(cx, cy, r, dx, dy);
 }
 
@@ -236,31 +217,31 @@ function chromeKnob(cx, cy, R) {
   dropShadow(cx, cy, R, 0.6, 1.2, 2.0, 0.16);
   DOME.draw(cx, cy, R, 0.02, 0.13, 0.06, 1, 1, 1);
 
+  // Knurls turning with the pointer, each as bright as it faces the light.
   var knurls = Math.max(48, Math.round(2.6 * R));
-  var knurlShades = new ShadeBatch();
   for (var i = 0; i < knurls; i++) {
     var k = a + 2 * Math.PI * i / knurls;
-    knurlShades.add(0.10 + 0.35 * Math.max(0, ux(k) * LX + uy(k) * LY), k);
+    mgraphics.set_source_rgba(0.55, 0.53, 0.50, 0.10 + 0.35 * Math.max(0, ux(k) * LX + uy(k) * LY));
+    spoke(cx, cy, k, R - 1.9, R - 0.3, 0.7);
   }
-  knurlShades.stroke(function (alpha) { mgraphics.set_source_rgba(0.55, 0.53, 0.50, alpha); },
-                     cx, cy, R - 1.9, R - 0.3, 0.7);
 
   var Rc = 0.86 * R;
   mgraphics.set_source_rgb(0.03, 0.03, 0.02);
   disc(cx, cy, Rc + 0.8);
   mgraphics.set_source_rgb(0.835, 0.835 * 0.955, 0.835 * 0.885);
   disc(cx, cy, Rc);
+  // Brushed radially from the centre, brighter where the grain faces the light.
   var brushes = Math.max(180, Math.round(12 * Rc));
   var brushWidth = 1.5 * 2 * Math.PI * Rc / brushes;
-  var brushShades = new ShadeBatch();
   for (i = 0; i < brushes; i++) {
     var b = 2 * Math.PI * i / brushes;
-    brushShades.add(0.835 + 0.075 * Math.cos(2 * (b - lightAngle)) + 0.022 * Math.sin(7 * b) +
-                    0.015 * Math.sin(13 * b + 1.3), b);
+    var level = 0.835 + 0.075 * Math.cos(2 * (b - lightAngle)) + 0.022 * Math.sin(7 * b) +
+                0.015 * Math.sin(13 * b + 1.3);
+    mgraphics.set_source_rgb(level, level * 0.955, level * 0.885);
+    spoke(cx, cy, b, 0, 0.99 * Rc, brushWidth);
   }
-  brushShades.stroke(function (level) { mgraphics.set_source_rgb(level, level * 0.955, level * 0.885); },
-                     cx, cy, 0, 0.99 * Rc, brushWidth);
-  for (var r = 1; r < Rc; r += 0.9) {
+  // Turning rings every 0.9 px from radius 1, light and dark by the tenths of the radius.
+  for (var j = 0, r = 1; r < Rc; j++, r = 1 + 0.9 * j) {
     if (Math.floor(10 * r / Rc) % 2) mgraphics.set_source_rgba(0.25, 0.22, 0.17, 0.022);
     else mgraphics.set_source_rgba(1, 0.98, 0.94, 0.022);
     ring(cx, cy, r, 0.45);
@@ -335,7 +316,7 @@ function vuNeedle(w, h) {
 
 function indicatorLamp(w, h) {
   var r = Math.min(w, h) / 2 - 2.6, cx = w / 2, cy = h / 2;
-  var level = lampOn ? clamp(invert ? 1 - v : v, 0, 1) : 0;
+  var level = lampOn ? (invert ? 1 - v : v) : 0;
   var on = LAMP_ON[colour] || LAMP_ON.red, off = LAMP_OFF[colour] || LAMP_OFF.red;
   if (level > 0.02) {
     for (var i = 4; i >= 1; i--) {

@@ -12,6 +12,7 @@ namespace qm::test {
 
 struct RecordingCanvas::Backend {
   std::map<int, std::pair<int, int>> sizes;  // texture sizes, which the font stash asks for
+  std::map<int, std::vector<unsigned char>> pixels;  // what RGBA textures were made with
   int next = 1;
   std::vector<RenderCall> calls;
 
@@ -36,12 +37,16 @@ using Backend = RecordingCanvas::Backend;
 Backend& Of(void* u) { return *static_cast<Backend*>(u); }
 
 int Create(void*, void*) { return 1; }
-int CreateTexture(void* u, int, int w, int h, int, const unsigned char*) {
+int CreateTexture(void* u, int type, int w, int h, int, const unsigned char* data) {
   Backend& b = Of(u);
   b.sizes[b.next] = {w, h};
+  if (data && type == NVG_TEXTURE_RGBA) b.pixels[b.next].assign(data, data + size_t(w) * size_t(h) * 4);
   return b.next++;
 }
-int DeleteTexture(void* u, int image) { return Of(u).sizes.erase(image) ? 1 : 0; }
+int DeleteTexture(void* u, int image) {
+  Of(u).pixels.erase(image);
+  return Of(u).sizes.erase(image) ? 1 : 0;
+}
 int UpdateTexture(void*, int, int, int, int, int, const unsigned char*) { return 1; }
 int TextureSize(void* u, int image, int* w, int* h) {
   const auto it = Of(u).sizes.find(image);
@@ -109,6 +114,15 @@ RecordingCanvas::~RecordingCanvas() {
 void RecordingCanvas::BeginFrame(float width, float height, float pixelRatio) {
   mBackend->calls.clear();
   if (mVG) nvgBeginFrame(mVG, width, height, pixelRatio);
+}
+
+const std::vector<unsigned char>* RecordingCanvas::TextureData(int image, int& width, int& height) const {
+  const auto size = mBackend->sizes.find(image);
+  const auto data = mBackend->pixels.find(image);
+  if (size == mBackend->sizes.end() || data == mBackend->pixels.end()) return nullptr;
+  width = size->second.first;
+  height = size->second.second;
+  return &data->second;
 }
 
 std::vector<RenderCall> RecordingCanvas::EndFrame() {

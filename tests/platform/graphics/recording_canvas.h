@@ -32,6 +32,8 @@ class RecordingCanvas {
   void BeginFrame(float width, float height, float pixelRatio = 1.f);
   // Ends it and returns its render calls in order.
   std::vector<RenderCall> EndFrame();
+  // The pixels (RGBA rows from the top) an image was made with, and its size; null for none.
+  const std::vector<unsigned char>* TextureData(int image, int& width, int& height) const;
 
   // What the back end keeps: texture sizes and the frame's calls.
   struct Backend;
