@@ -103,9 +103,19 @@ TEST_F(PanelHelpers, TheTestPanelDraws) {
   k->OnMouseDrag(120, 60, 0, -20, {.L = true});
   w.Render();
   EXPECT_EQ(k->LastError(), "");
-  // The plate is dark grey, the knob's pointer light, the value plate's edge amber.
+  // The plate is dark grey, the knob's pointer light, the value plate's edge amber. The knob
+  // (centre 120, 74, radius 36.4) points at 27 degrees for the value 6 the drag set; the value
+  // plate's top edge runs 0.5 below y 112.4.
   const Rgba plate = w.Pixel(2 * 60, 2 * 130);
   EXPECT_NEAR(plate.r, 41, 12);
+  const double a = 27 * 3.14159265358979 / 180;
+  const Rgba pointer = w.Pixel(int(2 * (120 + 0.6 * 36.4 * std::sin(a))), int(2 * (74 - 0.6 * 36.4 * std::cos(a))));
+  EXPECT_GT(pointer.r, 200);
+  EXPECT_GT(pointer.b, 200);
+  const Rgba edge = w.Pixel(2 * 120, 225);
+  EXPECT_GT(edge.r, 180);
+  EXPECT_NEAR(edge.g, 0.72 * 255 * 0.95, 40);
+  EXPECT_LT(edge.b, 80);
   if (const char* dir = std::getenv("QM_SCREENSHOT_DIR")) w.SavePng((std::string(dir) + "/test_panel.png").c_str());
 }
 
