@@ -168,15 +168,14 @@ function plateText() {
 
 var PLATE_SIZE = {big: 12, screw: 8.5, small: 9.5};
 
+// The plate is centred on the knob: its top follows from its own height.
+var PLATE_STYLE = {face: "Arial Bold", padX: 10, padY: 7, radius: 3.5, fill: [0.03, 0.03, 0.035, 0.92],
+                   edge: [0.98, 0.72, 0.10, 0.95], ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
+                   baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }};
+
 function drawPlate(cx, cy) {
-  var text = plateText();
-  mgraphics.select_font_face("Arial Bold");
-  mgraphics.set_font_size(PLATE_SIZE[kind]);
-  var textHeight = mgraphics.text_measure(text)[1];
-  plate.draw(text, cx, cy - (textHeight + 7) / 2, {face: "Arial Bold", size: PLATE_SIZE[kind], padX: 10, padY: 7, radius: 3.5,
-                                                   fill: [0.03, 0.03, 0.035, 0.92], edge: [0.98, 0.72, 0.10, 0.95],
-                                                   ink: [1.0, 0.86, 0.35, 1], edgeWidth: 1,
-                                                   baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
+  PLATE_STYLE.size = PLATE_SIZE[kind];
+  plate.draw(plateText(), cx, function (ph) { return cy - ph / 2; }, PLATE_STYLE);
 }
 
 // ---- Drawing

@@ -290,16 +290,12 @@ function plateText() {
   return v.toFixed(2);
 }
 
-// A box of text width + 10 by text height + 7 centred on the knob; its height is measured first
-// to centre it, then the box is drawn with its own measure.
+// A box of text width + 10 by text height + 7 centred on the knob.
 function valuePlate(x, y) {
   var text = plateText(), size = kind === "big" ? 12 : (kind === "screw" ? 8.5 : 9.5);
   mgraphics.select_font_face("Arial Bold");
   mgraphics.set_font_size(size);
-  var top = y - (mgraphics.text_measure(text)[1] + 7) / 2;
-  mgraphics.select_font_face("Arial Bold");
-  mgraphics.set_font_size(size);
-  var m = mgraphics.text_measure(text), pw = m[0] + 10, ph = m[1] + 7, left = x - pw / 2;
+  var m = mgraphics.text_measure(text), pw = m[0] + 10, ph = m[1] + 7, left = x - pw / 2, top = y - ph / 2;
   mgraphics.set_source_rgba(0.03, 0.03, 0.035, 0.92);
   mgraphics.rectangle_rounded(left, top, pw, ph, 3.5, 3.5);
   mgraphics.fill();
