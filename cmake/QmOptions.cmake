@@ -33,19 +33,21 @@ endif()
 # A GoogleTest executable as CTest cases: one case per test on Linux; under Wine one case per
 # executable, since every start of Wine costs a second. POINTER marks tests that move the real
 # pointer of an X server: they run alone, since a loaded machine delays their events past the
-# waits a person's hand would allow, and two of them at once would move one pointer.
+# waits a person's hand would allow, and two of them at once would move one pointer. SCREEN marks
+# tests that read their windows back from the screen: they run alone too, since another test's
+# window could lie over theirs.
 # On Linux a test that skips itself (no X server could be had, no bundle was built) is reported
 # as skipped, not passed. Under Wine a case is a whole program, where a skip must not hide a
 # failure beside it; there every display and bundle the programs need is always at hand.
 function(qm_add_gtest target)
-  cmake_parse_arguments(ARG "POINTER" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "POINTER;SCREEN" "" "" ${ARGN})
   set(properties SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-  if(ARG_POINTER)
+  if(ARG_POINTER OR ARG_SCREEN)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
-    if(ARG_POINTER)
+    if(ARG_POINTER OR ARG_SCREEN)
       set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
     endif()
   else()

@@ -86,6 +86,10 @@ tresult EditorView::attached(void* parent, FIDString type) {
     mGraphics.reset();
     return kResultFalse;
   }
+  // The module's display connection is going with the window open: the controls go with it.
+  mWindow->onClosedByModule = [this] {
+    if (mDelegate) mDelegate->OnUIClose();
+  };
   mDelegate->LayoutGraphics(*mGraphics);
   // The graphics' own resizes (the corner handle, the fold) go through the host.
   mGraphics->onPlatformResize = [this](int w, int h) { RequestSize(w, h); };

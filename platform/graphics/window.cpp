@@ -1,8 +1,9 @@
 #include "platform/graphics/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 
@@ -12,6 +13,9 @@ extern "C" {
 }
 
 #ifndef _WIN32
+#include <poll.h>
+// Last: Xlib's macros would clash with the names of the headers above.
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -19,37 +23,63 @@ namespace qm {
 namespace {
 
 PuglWorld* World(PuglWorldImpl* w) { return reinterpret_cast<PuglWorld*>(w); }
+PuglView* View(PuglViewImpl* v) { return reinterpret_cast<PuglView*>(v); }
 
 #ifndef _WIN32
-int sXErrors = 0;
-#endif
+Display* DisplayOf(PuglWorldImpl* w) { return w ? static_cast<Display*>(puglGetNativeWorld(World(w))) : nullptr; }
 
-// One Pugl world (one display connection) for every editor of this module, kept until the module
-// unloads: the GL dispatch layer keeps a record of every display's configurations that is never
-// given back, so a connection per opening would grow with every open and close.
-class SharedWorld {
+// XEmbed, protocol version 0: the info property's flag and the one message a client acts on.
+constexpr long kEmbedVersion = 0;
+constexpr long kEmbedMappedFlag = 1 << 0;
+constexpr long kEmbedEmbeddedNotify = 0;
+// A host that listens for new children of its window but never speaks XEmbed maps nothing; the
+// window maps itself once no embedder has spoken for this long.
+constexpr double kEmbedderWaitSeconds = 0.25;
+
+// Errors that windows coming and going may cause (a parent the server never knew, a window the
+// server destroyed with the host's) are counted here instead of reaching the process's handler,
+// whose default ends the process. Every request made under the trap has reached the server when
+// it ends.
+class XErrorTrap {
  public:
-  static PuglWorld* Get() {
-    static SharedWorld holder;
-    if (!holder.mWorld) {
-      holder.mWorld = puglNewWorld(PUGL_MODULE, 0);
-      if (holder.mWorld) {
-        // A class name of this module: modules never share a window class.
-        char className[64];
-        std::snprintf(className, sizeof className, "QuillmereEditor%p", static_cast<void*>(&holder));
-        puglSetClassName(holder.mWorld, className);
-      }
-    }
-    return holder.mWorld;
+  explicit XErrorTrap(Display* display) : mDisplay(display) {
+    XSync(mDisplay, False);
+    sErrors = 0;
+    mPrevious = XSetErrorHandler(&XErrorTrap::Count);
+  }
+  ~XErrorTrap() {
+    XSync(mDisplay, False);
+    XSetErrorHandler(mPrevious);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+  bool Failed() const {
+    XSync(mDisplay, False);
+    return sErrors > 0;
   }
 
  private:
-  ~SharedWorld() {
-    if (mWorld) puglFreeWorld(mWorld);
+  static int Count(Display*, XErrorEvent*) {
+    ++sErrors;
+    return 0;
   }
-  PuglWorld* mWorld = nullptr;
+  static inline int sErrors = 0;
+  Display* mDisplay;
+  XErrorHandler mPrevious;
 };
-PuglView* View(PuglViewImpl* v) { return reinterpret_cast<PuglView*>(v); }
+
+// Someone listens for the creation of the parent's children: perhaps an XEmbed embedder, which
+// reads the info property when the child appears and maps the child itself. Nobody else would.
+bool SomeoneWatchesChildren(Display* display, Window parent) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, parent, &attributes) && (attributes.all_event_masks & SubstructureNotifyMask);
+}
+
+Bool IsEmbedMessage(Display*, XEvent* event, XPointer embedAtom) {
+  return event->type == ClientMessage && event->xclient.message_type == *reinterpret_cast<Atom*>(embedAtom);
+}
+#endif
 
 PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
   auto* window = static_cast<PlatformWindow*>(puglGetHandle(view));
@@ -67,17 +97,87 @@ IMouseMod ModsOf(PuglMods state, bool leftDown) {
 
 }  // namespace
 
+// One Pugl world (one display connection) for every editor of this module, kept until the module
+// unloads: the GL dispatch layer keeps a record of every display's configurations that is never
+// given back, so a connection per opening would grow with every open and close. When it goes
+// with windows still open (the process is ending, or the host unloads the module first), it
+// closes them while the connection still works; a host that removes its views afterwards finds
+// nothing left to close.
+class PlatformWindow::SharedWorld {
+ public:
+  static SharedWorld& Get() {
+    static SharedWorld holder;
+    return holder;
+  }
+
+  PuglWorld* Open() {
+    if (!mWorld) {
+      mWorld = puglNewWorld(PUGL_MODULE, 0);
+      if (!mWorld) return nullptr;
+      // A class name of this module: modules never share a window class.
+      char className[64];
+      std::snprintf(className, sizeof className, "QuillmereEditor%p", static_cast<void*>(this));
+      puglSetClassName(mWorld, className);
+#ifndef _WIN32
+      Display* display = static_cast<Display*>(puglGetNativeWorld(mWorld));
+      mEmbedAtom = XInternAtom(display, "_XEMBED", False);
+      mEmbedInfoAtom = XInternAtom(display, "_XEMBED_INFO", False);
+#endif
+    }
+    return mWorld;
+  }
+  void Add(PlatformWindow* window) { mWindows.push_back(window); }
+  void Remove(PlatformWindow* window) { std::erase(mWindows, window); }
+
+#ifndef _WIN32
+  Atom EmbedInfoAtom() const { return mEmbedInfoAtom; }
+  // Takes the XEmbed messages for this module's windows out of the event queue and hands them
+  // to their windows. Pugl knows nothing of them and would read and drop them.
+  void TakeEmbedMessages() {
+    if (!mWorld || mWindows.empty()) return;
+    Display* display = static_cast<Display*>(puglGetNativeWorld(mWorld));
+    XEventsQueued(display, QueuedAfterReading);
+    XEvent event;
+    while (XCheckIfEvent(display, &event, IsEmbedMessage, reinterpret_cast<XPointer>(&mEmbedAtom))) {
+      for (PlatformWindow* window : mWindows)
+        if (window->NativeView() == event.xclient.window) window->OnEmbedMessage(event.xclient.data.l[1]);
+    }
+  }
+#endif
+
+ private:
+  SharedWorld() = default;
+  ~SharedWorld() {
+    while (!mWindows.empty()) {
+      PlatformWindow* window = mWindows.back();
+      if (window->onClosedByModule) window->onClosedByModule();
+      window->Close();  // takes it off the list
+    }
+    if (mWorld) puglFreeWorld(mWorld);
+  }
+
+  PuglWorld* mWorld = nullptr;
+  std::vector<PlatformWindow*> mWindows;
+#ifndef _WIN32
+  Atom mEmbedAtom = None;
+  Atom mEmbedInfoAtom = None;
+#endif
+};
+
 PlatformWindow::PlatformWindow(IGraphics& graphics) : mGraphics(graphics) {}
 
 PlatformWindow::~PlatformWindow() { Close(); }
 
 bool PlatformWindow::Open(uintptr_t parent, bool show) {
   if (mView) return true;
-  PuglWorld* world = SharedWorld::Get();
+  SharedWorld& shared = SharedWorld::Get();
+  PuglWorld* world = shared.Open();
   if (!world) return false;
   PuglView* view = puglNewView(world);
+  mShared = &shared;
   mWorld = reinterpret_cast<PuglWorldImpl*>(world);
   mView = reinterpret_cast<PuglViewImpl*>(view);
+  shared.Add(this);
   mContextFailed = false;
   puglSetHandle(view, this);
   puglSetEventFunc(view, OnEvent);
@@ -96,17 +196,12 @@ bool PlatformWindow::Open(uintptr_t parent, bool show) {
 #ifndef _WIN32
   // A parent the server does not know (or any other error while the window and its context are
   // made) means no editor; the host's own error handler would end the process instead.
-  auto* display = static_cast<Display*>(puglGetNativeWorld(world));
-  XSync(display, False);
-  sXErrors = 0;
-  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
-    ++sXErrors;
-    return 0;
-  });
-  const bool realized = puglRealize(view) == PUGL_SUCCESS;
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  const bool failed = !realized || sXErrors > 0;
+  Display* display = DisplayOf(mWorld);
+  bool failed = false;
+  {
+    XErrorTrap trap(display);
+    failed = puglRealize(view) != PUGL_SUCCESS || trap.Failed();
+  }
 #else
   const bool failed = puglRealize(view) != PUGL_SUCCESS;
 #endif
@@ -116,7 +211,18 @@ bool PlatformWindow::Open(uintptr_t parent, bool show) {
   }
   mGraphics.onPlatformResize = [this](int w, int h) { SetSize(w, h); };
   mGraphics.onRedrawRequest = nullptr;
-  if (show) puglShow(view);
+  if (show) {
+#ifndef _WIN32
+    if (parent && SomeoneWatchesChildren(display, static_cast<Window>(parent))) {
+      mAwaitingEmbedder = true;
+      mAwaitingSince = puglGetTime(world);
+    } else {
+      MapByItself();
+    }
+#else
+    puglShow(view);
+#endif
+  }
   puglStartTimer(view, kFrameTimer, 1.0 / std::max(1, mGraphics.FPS()));
   return true;
 }
@@ -125,12 +231,32 @@ void PlatformWindow::Close() {
   if (mView) {
     PuglView* view = View(mView);
     puglStopTimer(view, kFrameTimer);
+#ifndef _WIN32
+    // The host may destroy its parent window as soon as the view is gone: the trap sees every
+    // request of the teardown reach the server first, and keeps errors about windows the host
+    // has already destroyed from its handler, which would end the host.
+    Display* display = DisplayOf(mWorld);
+    XErrorTrap trap(display);
+    XWindowAttributes attributes;
+    const bool windowExists =
+        XGetWindowAttributes(display, static_cast<Window>(NativeView()), &attributes) != 0 && !trap.Failed();
+    if (!windowExists) {
+      // Gone with the host's window. Pugl's teardown would make the context current on it, which
+      // the GL driver does not survive; the context's contents are released on a stand-in.
+      ReleaseContextWithoutWindow();
+      puglSetEventFunc(view, nullptr);
+    }
+#endif
     // The destroy event releases the graphics' context resources with the context current.
     puglFreeView(view);
     mView = nullptr;
-    FlushDisplay();
   }
+  if (mShared) mShared->Remove(this);
+  mShared = nullptr;
   mWorld = nullptr;
+#ifndef _WIN32
+  mAwaitingEmbedder = false;
+#endif
   mGraphics.onPlatformResize = nullptr;
 }
 
@@ -174,11 +300,31 @@ void PlatformWindow::Process(double timeoutSeconds) {
   // here, which the host's run loop calls at least every frame period.
   if (mView && puglGetTime(World(mWorld)) - mLastTick >= 1.0 / std::max(1, mGraphics.FPS()) * 0.9) FrameTick();
 #endif
-  puglUpdate(World(mWorld), timeoutSeconds);
+  UpdateWorld(timeoutSeconds);
   if (mView && mFramePending) PresentChanges();
 #ifndef _WIN32
+  if (mAwaitingEmbedder && puglGetTime(World(mWorld)) - mAwaitingSince >= kEmbedderWaitSeconds) MapByItself();
   // A frame drawn during the update goes to the server now, not with the next request.
-  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XFlush(display);
+  if (Display* display = DisplayOf(mWorld)) XFlush(display);
+#endif
+}
+
+void PlatformWindow::UpdateWorld(double timeoutSeconds) {
+#ifndef _WIN32
+  // Pugl's own wait would read and drop the XEmbed messages that arrive during it, so the wait
+  // is done here, between updates that do not wait.
+  PuglWorld* world = World(mWorld);
+  const double end = puglGetTime(world) + timeoutSeconds;
+  for (;;) {
+    mShared->TakeEmbedMessages();
+    puglUpdate(world, 0.0);
+    const double left = end - puglGetTime(world);
+    if (left <= 0.0 || !mWorld) return;
+    pollfd connection{ConnectionFd(), POLLIN, 0};
+    poll(&connection, 1, std::max(1, static_cast<int>(left * 1000.0)));
+  }
+#else
+  puglUpdate(World(mWorld), timeoutSeconds);
 #endif
 }
 
@@ -186,22 +332,8 @@ int PlatformWindow::ConnectionFd() const {
 #ifdef _WIN32
   return -1;
 #else
-  if (!mWorld) return -1;
-  auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)));
+  Display* display = DisplayOf(mWorld);
   return display ? ConnectionNumber(display) : -1;
-#endif
-}
-
-void PlatformWindow::FlushDisplay() {
-#ifndef _WIN32
-  // The host may destroy its parent window as soon as the view is gone: our requests on the
-  // shared connection must reach the server first. An error about a window the host already
-  // destroyed is no reason to end the host, whose handler would.
-  auto* display = mWorld ? static_cast<Display*>(puglGetNativeWorld(World(mWorld))) : nullptr;
-  if (!display) return;
-  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  XSync(display, False);
-  XSetErrorHandler(previous);
 #endif
 }
 
@@ -212,7 +344,7 @@ void PlatformWindow::SetSize(int width, int height) {
   puglSetSize(View(mView), static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)));
 #ifndef _WIN32
   // The GL drawable takes its size from the server: the resize must reach it before the next frame.
-  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XFlush(display);
+  if (Display* display = DisplayOf(mWorld)) XFlush(display);
 #endif
   puglPostRedisplay(View(mView));
 }
@@ -227,27 +359,94 @@ void PlatformWindow::RenderNow() {
   } else {
     // Posting a redisplay and running the loop lets Pugl draw and swap as for any expose.
     puglPostRedisplay(View(mView));
-    puglUpdate(World(mWorld), 0.0);
+    UpdateWorld(0.0);
   }
 #ifndef _WIN32
-  if (auto* display = static_cast<Display*>(puglGetNativeWorld(World(mWorld)))) XSync(display, False);
+  if (Display* display = DisplayOf(mWorld)) XSync(display, False);
 #endif
 }
+
+#ifndef _WIN32
+void PlatformWindow::SetEmbedInfo(bool mapped) {
+  const long info[2] = {kEmbedVersion, mapped ? kEmbedMappedFlag : 0};
+  const Atom atom = mShared->EmbedInfoAtom();
+  XChangeProperty(DisplayOf(mWorld), static_cast<Window>(NativeView()), atom, atom, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(info), 2);
+  mInfoMapped = mapped;
+}
+
+void PlatformWindow::MapByItself() {
+  mAwaitingEmbedder = false;
+  SetEmbedInfo(true);
+  puglShow(View(mView));
+}
+
+void PlatformWindow::OnEmbedMessage(long message) {
+  // An embedder has taken the window in and maps it when the info asks for it. Activation,
+  // focus and modality, the other messages it sends, change nothing: the editor takes no keys.
+  if (message != kEmbedEmbeddedNotify) return;
+  mAwaitingEmbedder = false;
+  if (!mInfoMapped) SetEmbedInfo(true);
+}
+
+void PlatformWindow::ReleaseContextWithoutWindow() {
+  Display* display = DisplayOf(mWorld);
+  auto* visual = static_cast<Visual*>(mVisual);
+  bool current = false;
+  Window standIn = None;
+  XSetWindowAttributes attributes{};
+  if (visual && mGlContext) {
+    const Window root = DefaultRootWindow(display);
+    attributes.colormap = XCreateColormap(display, root, visual, AllocNone);
+    standIn = XCreateWindow(display, root, 0, 0, 1, 1, 0, mDepth, InputOutput, visual, CWColormap | CWBorderPixel,
+                            &attributes);
+    current = glXMakeCurrent(display, standIn, static_cast<GLXContext>(mGlContext));
+  }
+  // Without a current context the release's GL calls go nowhere; the objects go with the
+  // context, which Pugl destroys next.
+  mPartial = PartialPresent();
+  mFramePending = false;
+  mGraphics.ReleaseContext();
+  if (current) glXMakeCurrent(display, None, nullptr);
+  if (standIn != None) {
+    XDestroyWindow(display, standIn);
+    XFreeColormap(display, attributes.colormap);
+  }
+}
+#endif
 
 int PlatformWindow::HandleEvent(const void* raw) {
   const auto* event = static_cast<const PuglEvent*>(raw);
   const float s = mGraphics.GetTotalScale();
   switch (event->type) {
-    case PUGL_CREATE:
+    case PUGL_CREATE: {
+#ifndef _WIN32
+      // First of all: an embedder reads the info as soon as it learns of the window.
+      SetEmbedInfo(false);
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(DisplayOf(mWorld), static_cast<Window>(NativeView()), &attributes)) {
+        mVisual = attributes.visual;
+        mDepth = attributes.depth;
+      }
+      mGlContext = glXGetCurrentContext();
+#endif
       mContextFailed = !mGraphics.InitContext();
 #ifndef _WIN32
       if (!mContextFailed) mPartial = PartialPresent(puglGetNativeWorld(World(mWorld)), puglGetNativeView(View(mView)));
 #endif
       break;
+    }
     case PUGL_DESTROY:
       mPartial = PartialPresent();
       mFramePending = false;
       mGraphics.ReleaseContext();
+      break;
+    case PUGL_MAP:
+#ifndef _WIN32
+      // Mapped, by the window itself or by an embedder: the info says so from now on.
+      mAwaitingEmbedder = false;
+      if (!mInfoMapped) SetEmbedInfo(true);
+#endif
       break;
     case PUGL_EXPOSE:
       mGraphics.DrawFrame();

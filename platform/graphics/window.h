@@ -3,8 +3,15 @@
 // NanoVG), a child of the host's window (an X11 window or an HWND) or a top-level window of its
 // own. It feeds the graphics its context, its frames, the mouse and the frame timer. The windows of
 // a module share one Pugl world; each has its own GL context, so many editors can be open at once.
+//
+// On X11 the child window speaks the client side of XEmbed: it carries `_XEMBED_INFO` from its
+// creation and leaves mapping to an embedder that announces itself. A host that never speaks
+// XEmbed gets a window that maps itself, as it always expected.
+//
+// UI thread only: the thread that opened the window makes every call.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/graphics/partial_present.h"
 
@@ -25,6 +32,8 @@ class PlatformWindow {
   // Creates the window with a usable GL context and shows it unless asked not to; false (and
   // nothing left open) when no such context can be had. A parent of 0 opens a top-level window.
   bool Open(uintptr_t parent, bool show = true);
+  // Closes the window and releases the graphics' context, also when the host has already
+  // destroyed the parent window (and with it this one).
   void Close();
   bool IsOpen() const { return mView != nullptr; }
 
@@ -51,27 +60,53 @@ class PlatformWindow {
     }
   }
 
+  // Called when the window is closed from under its owner because the module's display
+  // connection goes (the process is ending, or the module is unloaded with the window open). The
+  // window is still open during the call; the graphics' controls go right after it.
+  std::function<void()> onClosedByModule;
+
   static constexpr uintptr_t kFrameTimer = 1;
 
   // Internal: Pugl's event callback.
   int HandleEvent(const void* event);
 
  private:
+  // The module's one Pugl world and the windows open in it.
+  class SharedWorld;
+
   bool Enter();
   void Leave();
-  void FlushDisplay();
   void FrameTick();
   // A frame is due: drawn at the end of this turn of the loop, or asked of the system.
   void RequestFrame();
   void PresentChanges();
+  void UpdateWorld(double timeoutSeconds);
+#ifndef _WIN32
+  // XEmbed, client side.
+  void SetEmbedInfo(bool mapped);
+  void MapByItself();
+  void OnEmbedMessage(long message);
+  void ReleaseContextWithoutWindow();
+#endif
 
   IGraphics& mGraphics;
+  SharedWorld* mShared = nullptr;
   PuglWorldImpl* mWorld = nullptr;
   PuglViewImpl* mView = nullptr;
   bool mContextFailed = false;
   double mLastTick = -1.0;
   PartialPresent mPartial;
   bool mFramePending = false;
+#ifndef _WIN32
+  // Waiting for an embedder to take charge of mapping; since when (world time, seconds).
+  bool mAwaitingEmbedder = false;
+  double mAwaitingSince = 0.0;
+  bool mInfoMapped = false;
+  // What the context was made with, to make it current elsewhere when the window is gone.
+  void* mGlContext = nullptr;
+  void* mVisual = nullptr;
+  int mDepth = 0;
+#endif
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #else
 #include <malloc.h>
 #include <unistd.h>
+// Last: Xlib's macros would clash with the names of the headers above.
+#include <X11/Xlib.h>
 #endif
 
 namespace qm {
@@ -245,6 +248,79 @@ TEST_F(EditorViewTest, ADelegateThatGoesFirstClosesTheView) {
   EXPECT_EQ(view->Graphics(), nullptr);
   EXPECT_EQ(view->attached(Parent(), Type()), kResultFalse);
   view->release();
+}
+
+#ifndef _WIN32
+// A host may listen for new children of its window and never speak XEmbed: no embedder takes the
+// window in, and it maps itself after a short wait.
+TEST_F(EditorViewTest, AWindowNoEmbedderTakesInMapsItself) {
+  Display* listener = XOpenDisplay(nullptr);
+  ASSERT_NE(listener, nullptr);
+  XSelectInput(listener, reinterpret_cast<Window>(Parent()), SubstructureNotifyMask);
+  XSync(listener, False);
+  FakeDelegate delegate;
+  FakeFrame frame;
+  auto* view = new EditorView(&delegate);
+  view->setFrame(&frame);
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+  const auto mapped = [&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(listener, static_cast<Window>(view->Window()->NativeView()), &attributes) &&
+           attributes.map_state != IsUnmapped;
+  };
+  EXPECT_FALSE(mapped()) << "mapped before an embedder could speak";
+  for (int i = 0; i < 250 && !mapped(); ++i) Turn(frame);
+  EXPECT_TRUE(mapped());
+  view->removed();
+  view->release();
+  XCloseDisplay(listener);
+}
+#endif
+
+// Hosts tear down in their own order: the window the editor lives in may already be gone, and a
+// host ending its process may remove the view only after the module's own statics have gone.
+TEST_F(EditorViewTest, AViewRemovedAfterItsParentWentClosesAndTheNextOneDraws) {
+  FakeDelegate delegate;
+  FakeFrame frame;
+  auto* view = new EditorView(&delegate);
+  view->setFrame(&frame);
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+  for (int i = 0; i < 150 && view->Graphics()->FramesDrawn() == 0; ++i) Turn(frame);
+  parent.reset();  // and the editor's window with it
+  Turn(frame);
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_EQ(delegate.closes, 1);
+  EXPECT_EQ(view->release(), 0u);
+
+  parent = std::make_unique<test::ParentWindow>(400, 300);
+  auto* next = new EditorView(&delegate);
+  next->setFrame(&frame);
+  ASSERT_EQ(next->attached(Parent(), Type()), kResultOk);
+  for (int i = 0; i < 150 && next->Graphics()->FramesDrawn() == 0; ++i) Turn(frame);
+  EXPECT_GE(next->Graphics()->FramesDrawn(), 1u);
+  next->removed();
+  next->release();
+}
+
+TEST_F(EditorViewTest, AViewRemovedWhileTheProcessExitsDoesNotCrashIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static FakeDelegate delegate;
+        static FakeFrame frame;
+        static EditorView* view = new EditorView(&delegate);
+        // Registered before the first editor of the process opens, so it runs after the
+        // module's statics are destroyed, as a host's own statics do.
+        std::atexit([] {
+          view->removed();
+          view->release();
+        });
+        view->setFrame(&frame);
+        if (view->attached(Parent(), Type()) != kResultOk) std::_Exit(1);
+        for (int i = 0; i < 150 && view->Graphics()->FramesDrawn() == 0; ++i) Turn(frame);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
