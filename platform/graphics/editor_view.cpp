@@ -75,8 +75,14 @@ tresult EditorView::isPlatformTypeSupported(FIDString type) {
   return type && std::strcmp(type, kOurPlatform) == 0 ? kResultTrue : kResultFalse;
 }
 
+bool EditorView::OnUiThread() const {
+  const std::thread::id ui = mUiThread.load();
+  return ui == std::thread::id() || ui == std::this_thread::get_id();
+}
+
 tresult EditorView::attached(void* parent, FIDString type) {
   if (!mDelegate || mWindow || isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
+  mUiThread.store(std::this_thread::get_id());
   mGraphics = mDelegate->MakeGraphics();
   mGraphics->SetScreenScale(mContentScale);
   mWindow = std::make_unique<PlatformWindow>(*mGraphics);
@@ -84,6 +90,7 @@ tresult EditorView::attached(void* parent, FIDString type) {
     // No usable GL context: no editor, and nothing else changes.
     mWindow.reset();
     mGraphics.reset();
+    mUiThread.store(std::thread::id());
     return kResultFalse;
   }
   // The module's display connection is going with the window open: the controls go with it.
@@ -117,15 +124,23 @@ void EditorView::Close() {
   mGraphics->onPlatformResize = nullptr;
   mWindow.reset();  // releases the context, and with it the controls
   mGraphics.reset();
+  mRemoveRequested.store(false);
+  mUiThread.store(std::thread::id());
 }
 
 tresult EditorView::removed() {
+  if (!OnUiThread()) {
+    mRemoveRequested.store(true);
+    return kResultOk;
+  }
   Close();
   return kResultOk;
 }
 
 void EditorView::Pump() {
-  if (mWindow) mWindow->Process(0.0);
+  if (!OnUiThread()) return;
+  if (mRemoveRequested.load()) Close();
+  else if (mWindow) mWindow->Process(0.0);
 }
 
 void EditorView::RequestSize(int width, int height) {
@@ -161,6 +176,7 @@ tresult EditorView::getSize(ViewRect* size) {
 
 tresult EditorView::onSize(ViewRect* newSize) {
   if (!newSize) return kInvalidArgument;
+  if (!OnUiThread()) return kResultFalse;
   const int w = newSize->right - newSize->left, h = newSize->bottom - newSize->top;
   if (mDelegate && mGraphics) mDelegate->OnParentWindowResize(w, h);
   if (mWindow && !mInResizeRequest) mWindow->SetSize(w, h);
@@ -185,12 +201,14 @@ tresult EditorView::checkSizeConstraint(ViewRect* rect) {
 
 tresult EditorView::setContentScaleFactor(float factor) {
   if (!(factor > 0.f)) return kInvalidArgument;
+  if (!OnUiThread()) return kResultFalse;
   mContentScale = factor;
   if (mGraphics) mGraphics->SetScreenScale(factor);
   return kResultOk;
 }
 
 tresult EditorView::readFrame(uint8_t* rgba, int32 capacity, int32* width, int32* height) {
+  if (!OnUiThread()) return kResultFalse;
   if (!rgba || !width || !height || !mWindow || !mGraphics) return kInvalidArgument;
   std::vector<uint8_t> pixels;
   int w = 0, h = 0;

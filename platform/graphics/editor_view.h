@@ -3,10 +3,15 @@
 // Linux) holding the device's graphics. Without a usable GL context it refuses to attach; the
 // plug-in and its audio go on without an editor. On Linux the window's events and frames are run
 // from the host's run loop, offered by the view's frame.
+//
+// Threads: the editor's work is done on the thread that attached the view, the UI thread. A host
+// that calls the view or its run-loop handlers from another thread as well gets nothing done
+// there: a removal is left to the UI thread's next turn, everything else is refused.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/window.h"
@@ -102,6 +107,8 @@ class EditorView final : public vst3::IPlugView,
   };
 
   ~EditorView();
+  // True on the thread that attached the view, and on any thread while none is attached.
+  bool OnUiThread() const;
   void Pump();
   void Close();
   void RequestSize(int width, int height);
@@ -116,6 +123,8 @@ class EditorView final : public vst3::IPlugView,
   std::unique_ptr<IGraphics> mGraphics;
   std::unique_ptr<PlatformWindow> mWindow;
   bool mInResizeRequest = false;
+  std::atomic<std::thread::id> mUiThread{};
+  std::atomic<bool> mRemoveRequested{false};
 };
 
 }  // namespace qm

@@ -38,6 +38,7 @@ IdleTimer::~IdleTimer() { Stop(); }
 void IdleTimer::StartOnThisThread() {
 #if defined(_WIN32)
   if (mThreadTimer) return;
+  mUiThread.store(std::this_thread::get_id());
   const UINT_PTR id = SetTimer(nullptr, 0, kIntervalMs, OnThreadTimer);
   if (!id) return;
   std::lock_guard<std::mutex> lock(gTimerListLock);
@@ -47,7 +48,9 @@ void IdleTimer::StartOnThisThread() {
 }
 
 void IdleTimer::OfferRunLoop(vst3::IRunLoop* loop) {
-  if (!loop || mRunLoop || mThreadTimer) return;
+  if (!loop || mThreadTimer) return;
+  mUiThread.store(std::this_thread::get_id());
+  if (mRunLoop) return;
   loop->addRef();
   if (loop->registerTimer(this, kIntervalMs) != vst3::kResultOk) {
     loop->release();
@@ -87,7 +90,7 @@ vst3::tresult IdleTimer::queryInterface(const vst3::TUID iid, void** obj) {
 }
 
 void IdleTimer::onTimer() {
-  if (mTick) mTick();
+  if (mTick && std::this_thread::get_id() == mUiThread.load()) mTick();
 }
 
 }  // namespace qm

@@ -3,8 +3,14 @@
 // created the plug-in, delivered by that thread's message loop. On Linux a plug-in can only get
 // time on the host's UI thread through a run loop that the host offers: the host context's when it
 // has one, else the editor's frame while the editor is open.
+//
+// The tick runs scripts that only the UI thread may enter. It runs on the thread that started the
+// timer or last offered a run loop (the editor's frame offers its loop from the thread that
+// attached the editor); a host that calls the timer from any other thread is ignored.
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "platform/vst3/interfaces.h"
 
@@ -22,8 +28,8 @@ class IdleTimer final : public vst3::ITimerHandler {
   // Windows: starts the thread timer on the calling thread. Elsewhere it does nothing, because
   // only a run loop can drive the timer there.
   void StartOnThisThread();
-  // Linux: runs the timer from `loop` (a run loop already in use is kept). Withdraw releases it
-  // again when it is the loop in use.
+  // Linux: runs the timer from `loop` (a run loop already in use is kept), and makes the calling
+  // thread the one the tick runs on. Withdraw releases the loop again when it is the one in use.
   void OfferRunLoop(vst3::IRunLoop* loop);
   void WithdrawRunLoop(vst3::IRunLoop* loop);
   void Stop();
@@ -40,6 +46,7 @@ class IdleTimer final : public vst3::ITimerHandler {
   std::function<void()> mTick;
   vst3::IRunLoop* mRunLoop = nullptr;
   unsigned long long mThreadTimer = 0;
+  std::atomic<std::thread::id> mUiThread{};
 };
 
 }  // namespace qm

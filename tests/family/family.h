@@ -101,6 +101,7 @@ class OpenEditor {
   explicit OpenEditor(testhost::Instance& instance);
   ~OpenEditor();
   bool Open() const { return mView != nullptr; }
+  vst3::IPlugView* View() const { return mView; }
 
  private:
   struct Impl;

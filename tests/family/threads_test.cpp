@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "platform/graphics/editor_view.h"
 #include "tests/family/family.h"
 
 namespace qm::family {
@@ -82,6 +84,47 @@ TEST_P(FamilyThreads, AudioAutomationRestoresAndEditorAtOnce) {
   audio.join();
   restores.join();
   EXPECT_TRUE(finite.load()) << GetParam().name << ": the output went non-finite";
+}
+
+// A host whose engine thread calls the run loop's handlers while its UI thread runs them too:
+// the editor's work stays on the thread that attached the view, and the editor goes on being
+// drawn there.
+TEST_P(FamilyThreads, TheEditorDrivenFromTwoThreadsAtOnce) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X server";
+  QM_LOAD_DEVICE(module);
+  std::string error;
+  auto instance = testhost::Instance::Create(*module, {48000.0, 256, true}, error);
+  ASSERT_TRUE(instance) << error;
+  OpenEditor editor(*instance);
+  ASSERT_TRUE(editor.Open()) << GetParam().name << ": the editor does not open";
+  testhost::HostContext& loop = instance->Context();
+  const auto turn = [&loop] {
+    loop.FireTimers();
+    loop.FireEventHandlers();
+  };
+  std::atomic<bool> stop{false};
+  std::thread engine([&] {
+    while (!stop.load()) turn();
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+  while (std::chrono::steady_clock::now() < end) {
+    turn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  stop.store(true);
+  engine.join();
+
+  auto* readback = Query<IEditorFrameReadback>(editor.View());
+  ASSERT_NE(readback, nullptr);
+  ViewRect size{};
+  editor.View()->getSize(&size);
+  std::vector<uint8_t> frame(static_cast<size_t>(size.Width()) * size.Height() * 4);
+  int32 w = 0, h = 0;
+  ASSERT_EQ(readback->readFrame(frame.data(), static_cast<int32>(frame.size()), &w, &h), kResultOk);
+  readback->release();
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < frame.size(); i += 4 * 61) colours.insert((frame[i] << 16) | (frame[i + 1] << 8) | frame[i + 2]);
+  EXPECT_GT(colours.size(), 20u) << GetParam().name << ": the panel was not drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, FamilyThreads, ::testing::ValuesIn(Devices()), DeviceName);

@@ -160,6 +160,22 @@ void HostContext::FireTimers() {
   for (ITimerHandler* timer : timers) timer->onTimer();
 }
 
+tresult HostContext::registerEventHandler(IEventHandler* handler, FileDescriptor fd) {
+  if (!handler) return kInvalidArgument;
+  mEventHandlers.emplace_back(handler, fd);
+  return kResultOk;
+}
+
+tresult HostContext::unregisterEventHandler(IEventHandler* handler) {
+  std::erase_if(mEventHandlers, [handler](const auto& entry) { return entry.first == handler; });
+  return kResultOk;
+}
+
+void HostContext::FireEventHandlers() {
+  const auto handlers = mEventHandlers;
+  for (const auto& [handler, fd] : handlers) handler->onFDIsSet(fd);
+}
+
 void HostContext::PumpMessages(int milliseconds) {
 #if defined(_WIN32)
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

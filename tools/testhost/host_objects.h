@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vst3/interfaces.h"
@@ -91,6 +92,8 @@ class HostContext final : public HostObject<vst3::IHostApplication, vst3::IRunLo
 
   // Runs every registered timer once, as the host's UI thread would.
   void FireTimers();
+  // Tells every registered event handler that its file descriptor is readable.
+  void FireEventHandlers();
   int TimerCount() const { return static_cast<int>(mTimers.size()); }
   // Windows: lets the calling thread's message loop run for about `milliseconds`.
   static void PumpMessages(int milliseconds);
@@ -98,13 +101,14 @@ class HostContext final : public HostObject<vst3::IHostApplication, vst3::IRunLo
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
   vst3::tresult getName(vst3::String128 name) override;
   vst3::tresult createInstance(vst3::TUID cid, vst3::TUID iid, void** obj) override;
-  vst3::tresult registerEventHandler(vst3::IEventHandler*, vst3::FileDescriptor) override { return vst3::kResultOk; }
-  vst3::tresult unregisterEventHandler(vst3::IEventHandler*) override { return vst3::kResultOk; }
+  vst3::tresult registerEventHandler(vst3::IEventHandler* handler, vst3::FileDescriptor fd) override;
+  vst3::tresult unregisterEventHandler(vst3::IEventHandler* handler) override;
   vst3::tresult registerTimer(vst3::ITimerHandler* handler, vst3::uint64 milliseconds) override;
   vst3::tresult unregisterTimer(vst3::ITimerHandler* handler) override;
 
  private:
   std::vector<vst3::ITimerHandler*> mTimers;
+  std::vector<std::pair<vst3::IEventHandler*, vst3::FileDescriptor>> mEventHandlers;
 };
 
 }  // namespace qm::testhost

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nanovg.h"
@@ -247,6 +248,41 @@ TEST_F(EditorViewTest, ADelegateThatGoesFirstClosesTheView) {
   EXPECT_EQ(delegate.closes, 1);
   EXPECT_EQ(view->Graphics(), nullptr);
   EXPECT_EQ(view->attached(Parent(), Type()), kResultFalse);
+  view->release();
+}
+
+// VST 3 makes every call of a view on the UI thread; a host that drives the view from another
+// thread as well gets nothing done there.
+TEST_F(EditorViewTest, WorkAskedForOnAnotherThreadIsNotDoneThere) {
+  FakeDelegate delegate;
+  FakeFrame frame;
+  auto* view = new EditorView(&delegate);
+  view->setFrame(&frame);
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+  const auto elsewhere = [](auto&& work) { std::thread(work).join(); };
+  ViewRect size{0, 0, 600, 300};
+  tresult result = kResultOk;
+  elsewhere([&] { result = view->onSize(&size); });
+  EXPECT_EQ(result, kResultFalse);
+  EXPECT_TRUE(delegate.parentSizes.empty());
+  elsewhere([&] { result = view->setContentScaleFactor(2.f); });
+  EXPECT_EQ(result, kResultFalse);
+  EXPECT_EQ(view->Graphics()->GetScreenScale(), 1.f);
+#ifndef _WIN32
+  ASSERT_NE(frame.timer, nullptr);
+  elsewhere([&] {
+    for (int i = 0; i < 50; ++i) frame.timer->onTimer();
+  });
+  EXPECT_EQ(view->Graphics()->FramesDrawn(), 0u) << "frames are drawn on the UI thread";
+  for (int i = 0; i < 150 && view->Graphics()->FramesDrawn() == 0; ++i) Turn(frame);
+  EXPECT_GE(view->Graphics()->FramesDrawn(), 1u);
+  elsewhere([&] { view->removed(); });
+  EXPECT_EQ(delegate.closes, 0);
+  Turn(frame);
+  EXPECT_EQ(delegate.closes, 1) << "a removal asked elsewhere is carried out at the UI thread's next turn";
+  EXPECT_EQ(frame.timer, nullptr);
+#endif
+  view->removed();
   view->release();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "platform/plugin/idle_timer.h"
 #include "platform/plugin/param.h"
@@ -72,6 +73,28 @@ TEST(IdleTimer, RunsFromTheFirstRunLoopOfferedUntilItIsWithdrawn) {
     EXPECT_EQ(1, second.TimerCount());
   }
   EXPECT_EQ(0, second.TimerCount());  // destruction leaves the loop
+}
+
+// A host that fires its timers from another thread as well (its engine's, say) gets no ticks
+// there: they run on the thread that offered the loop last, which the editor's frame makes the
+// thread that attached the editor.
+TEST(IdleTimer, TicksOnlyOnTheThreadThatOfferedTheRunLoop) {
+  int ticks = 0;
+  testhost::HostContext host;
+  IdleTimer timer([&ticks] { ++ticks; });
+  const auto fireElsewhere = [&host] { std::thread([&host] { host.FireTimers(); }).join(); };
+  timer.OfferRunLoop(&host);
+  fireElsewhere();
+  EXPECT_EQ(0, ticks);
+  host.FireTimers();
+  EXPECT_EQ(1, ticks);
+  std::thread([&] { timer.OfferRunLoop(&host); }).join();
+  host.FireTimers();
+  EXPECT_EQ(1, ticks) << "the thread that offered the loop last is the UI thread";
+  timer.OfferRunLoop(&host);
+  host.FireTimers();
+  EXPECT_EQ(2, ticks);
+  EXPECT_EQ(1, host.TimerCount());
 }
 
 #if defined(_WIN32)
