@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+extern "C" {
+#include <pugl/gl.h>
+}
 #else
 #include <malloc.h>
 #include <unistd.h>
@@ -285,6 +290,76 @@ TEST_F(EditorViewTest, WorkAskedForOnAnotherThreadIsNotDoneThere) {
   view->removed();
   view->release();
 }
+
+#ifdef _WIN32
+// The loader's own account of the libraries a process loads (ntdll's notification, which the SDK
+// headers do not declare).
+struct LoadedLibraries {
+  struct Name {
+    USHORT length, capacity;
+    PWSTR text;
+  };
+  struct Data {
+    ULONG flags;
+    const Name* fullName;
+    const Name* baseName;
+    PVOID base;
+    ULONG size;
+  };
+  using Callback = VOID(CALLBACK*)(ULONG reason, const Data* data, PVOID context);
+  using Register = LONG(NTAPI*)(ULONG flags, Callback callback, PVOID context, PVOID* cookie);
+  using Unregister = LONG(NTAPI*)(PVOID cookie);
+
+  LoadedLibraries() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto* reg = reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
+    mUnregister = reinterpret_cast<Unregister>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
+    if (reg && mUnregister) reg(0, &LoadedLibraries::OnLoad, this, &mCookie);
+  }
+  ~LoadedLibraries() {
+    if (mCookie) mUnregister(mCookie);
+  }
+  bool Watching() const { return mCookie != nullptr; }
+  static VOID CALLBACK OnLoad(ULONG reason, const Data* data, PVOID context) {
+    constexpr ULONG kLoaded = 1;
+    if (reason != kLoaded || !data->baseName) return;
+    std::string name;
+    for (USHORT i = 0; i < data->baseName->length / 2; ++i) name += static_cast<char>(std::tolower(data->baseName->text[i] & 0x7F));
+    static_cast<LoadedLibraries*>(context)->names.push_back(name);
+  }
+  std::vector<std::string> names;
+
+ private:
+  Unregister mUnregister = nullptr;
+  PVOID mCookie = nullptr;
+};
+
+// Each call of the window layer into the Windows API gets the string type it takes: the window
+// class reads back under the name it was registered with, the monitor's scale is asked of
+// Shcore.dll, and the OpenGL 1.1 functions, which wglGetProcAddress does not give, come from
+// opengl32.dll.
+TEST_F(EditorViewTest, TheWindowsCallsGetTheStringsTheyTake) {
+  ASSERT_EQ(GetModuleHandleA("shcore.dll"), nullptr) << "loaded before the window asks for it";
+  LoadedLibraries loads;
+  ASSERT_TRUE(loads.Watching());
+  FakeDelegate delegate;
+  auto* view = new EditorView(&delegate);
+  ASSERT_EQ(view->attached(Parent(), Type()), kResultOk);
+  char name[256] = {};
+  const int length = GetClassNameA(reinterpret_cast<HWND>(view->Window()->NativeView()), name, sizeof name);
+  EXPECT_EQ(std::string(name, static_cast<size_t>(std::max(0, length))).rfind("QuillmereEditor", 0), 0u)
+      << "class name: " << name;
+  EXPECT_NE(std::find(loads.names.begin(), loads.names.end(), "shcore.dll"), loads.names.end())
+      << "the scale lookup did not load Shcore.dll";
+  view->Window()->WithContext([] {
+    const auto fromOpenGl32 = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("opengl32.dll"), "glClear"));
+    EXPECT_NE(fromOpenGl32, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(puglGetProcAddress("glClear")), fromOpenGl32);
+  });
+  view->removed();
+  view->release();
+}
+#endif
 
 #ifndef _WIN32
 // A host may listen for new children of its window and never speak XEmbed: no embedder takes the
