@@ -257,6 +257,18 @@ int ConnectedChannels(const AudioBusBuffers* buses, int32 count, bool active, Sa
   }
   return n;
 }
+
+// One bit per output channel whose block is exactly silent, as the bus's silence flags have it;
+// hosts skip the work that follows a silent channel.
+template <typename Sample>
+uint64 SilentOutputChannels(const ProcessData& data, bool active, int frames) {
+  Sample* out[2];
+  const int nOut = ConnectedChannels(data.outputs, data.numOutputs, active, out);
+  uint64 flags = 0;
+  for (int c = 0; c < nOut; ++c)
+    if (std::all_of(out[c], out[c] + frames, [](Sample s) { return s == Sample(0); })) flags |= uint64(1) << c;
+  return flags;
+}
 }  // namespace
 
 template <typename Sample>
@@ -311,7 +323,10 @@ tresult IPlugVST3::process(ProcessData& data) {
     ProcessSamples<double>(data, frames);
   else
     ProcessSamples<float>(data, frames);
-  if (data.numOutputs > 0 && data.outputs) data.outputs[0].silenceFlags = 0;
+  if (data.numOutputs > 0 && data.outputs)
+    data.outputs[0].silenceFlags = data.symbolicSampleSize == kSample64
+                                       ? SilentOutputChannels<double>(data, mOutputBusActive, frames)
+                                       : SilentOutputChannels<float>(data, mOutputBusActive, frames);
   return kResultOk;
 }
 

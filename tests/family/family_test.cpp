@@ -5,6 +5,7 @@
 
 #include "tests/family/family.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -307,6 +308,62 @@ TEST_P(Family, OutputDoesNotDependOnBlocksNorOnTheIdleTimer) {
                                   << d.largest << " at frame " << d.frame;
       }
     }
+  }
+}
+
+// ---- What the host is told
+
+// The output bus's silence flags name exactly the channels whose block is all zeros, in both
+// sample sizes: through sound, a long silence (in which some devices sleep), a bypassed silence
+// (silent in every device) and sound again, which must clear the flags the silence left.
+TEST_P(Family, OutputSilenceFlagsNameTheSilentChannels) {
+  QM_LOAD_DEVICE(module);
+  constexpr int kBlock = 256;
+  const Stereo sound = TestSignal(48000.0, 0.25);
+  const Stereo silence{std::vector<double>(48000 * 3), std::vector<double>(48000 * 3)};
+  for (const bool sample64 : {true, false}) {
+    std::string error;
+    auto instance = Instance::Create(*module, {48000.0, kBlock, sample64}, error);
+    ASSERT_TRUE(instance) << error;
+    ParamID bypass = 0;
+    for (int i = 0; i < instance->ParamCount(); ++i)
+      if (instance->ParamInfo(i).flags & ParameterInfo::kIsBypass) bypass = instance->ParamInfo(i).id;
+    int silentBlocks = 0, wrong = 0;
+    std::string firstWrong;
+    const auto play = [&](const Stereo& signal, const char* phase) {
+      std::vector<double> left(kBlock), right(kBlock);
+      std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+      for (size_t at = 0; at + kBlock <= signal.size(); at += kBlock) {
+        if (sample64) {
+          instance->Process(std::vector<const double*>{signal.left.data() + at, signal.right.data() + at},
+                            std::vector<double*>{left.data(), right.data()}, kBlock);
+        } else {
+          std::copy_n(signal.left.begin() + static_cast<long>(at), kBlock, inL.begin());
+          std::copy_n(signal.right.begin() + static_cast<long>(at), kBlock, inR.begin());
+          instance->Process(std::vector<const float*>{inL.data(), inR.data()},
+                            std::vector<float*>{outL.data(), outR.data()}, kBlock);
+          std::copy(outL.begin(), outL.end(), left.begin());
+          std::copy(outR.begin(), outR.end(), right.begin());
+        }
+        const auto silent = [](const std::vector<double>& x) {
+          return std::all_of(x.begin(), x.end(), [](double v) { return v == 0.0; });
+        };
+        const uint64 expected = (silent(left) ? 1u : 0u) | (silent(right) ? 2u : 0u);
+        silentBlocks += expected == 3u;
+        if (instance->OutputSilenceFlags() != expected && wrong++ == 0)
+          firstWrong = std::string(phase) + ", frame " + std::to_string(at) + ": flags " +
+                       std::to_string(instance->OutputSilenceFlags()) + " for " + std::to_string(expected);
+      }
+    };
+    play(sound, "sound");
+    play(silence, "silence");
+    instance->SetParameter(bypass, 1.0);
+    play({std::vector<double>(kBlock * 4), std::vector<double>(kBlock * 4)}, "bypassed silence");
+    instance->SetParameter(bypass, 0.0);
+    play(sound, "sound again");
+    EXPECT_EQ(wrong, 0) << GetParam().name << (sample64 ? ", 64-bit" : ", 32-bit") << ": " << wrong
+                        << " blocks with wrong flags, first at " << firstWrong;
+    EXPECT_GE(silentBlocks, 4) << GetParam().name << ": the bypassed silence was not silent";
   }
 }
 

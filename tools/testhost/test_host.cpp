@@ -153,6 +153,7 @@ tresult Instance::ProcessBuffers(Sample** inputs, int nIn, Sample** outputs, int
   AudioBusBuffers in{}, out{};
   in.numChannels = nIn;
   out.numChannels = nOut;
+  out.silenceFlags = mOutputSilenceFlags;
   if constexpr (sizeof(Sample) == 8) {
     in.channelBuffers64 = inputs, out.channelBuffers64 = outputs;
   } else {
@@ -168,6 +169,7 @@ tresult Instance::ProcessBuffers(Sample** inputs, int nIn, Sample** outputs, int
   data.outputs = outputs ? &out : nullptr;
   data.inputParameterChanges = mChanges.Empty() ? nullptr : &mChanges;
   const tresult result = mProcessor->process(data);
+  mOutputSilenceFlags = out.silenceFlags;
   mChanges.Clear();
   return result;
 }

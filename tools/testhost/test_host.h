@@ -65,6 +65,9 @@ class Instance {
   // One block; channel pointers may be null (not connected). The sample size is the setup's.
   vst3::tresult Process(const std::vector<const double*>& inputs, const std::vector<double*>& outputs, int frames);
   vst3::tresult Process(const std::vector<const float*>& inputs, const std::vector<float*>& outputs, int frames);
+  // The output bus's silence flags as the last block left them. The bus is handed over again in
+  // the next block with the flags it came back with, as hosts that keep their buffers do.
+  vst3::uint64 OutputSilenceFlags() const { return mOutputSilenceFlags; }
   // Processes `input` (left, right) in blocks of `block` frames into `output`.
   void ProcessSignal(const std::vector<double>& left, const std::vector<double>& right, std::vector<double>& outLeft,
                      std::vector<double>& outRight, int block);
@@ -92,6 +95,7 @@ class Instance {
   vst3::IAudioProcessor* mProcessor = nullptr;
   vst3::IEditController* mController = nullptr;
   bool mActive = false;
+  vst3::uint64 mOutputSilenceFlags = 0;
 };
 
 // Root-mean-square level in dB of a signal (-inf for silence).
