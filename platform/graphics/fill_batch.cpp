@@ -61,9 +61,11 @@ void main(void) {
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
 std::mutex gRegistryMutex;
+// Never destroyed: editors still open when the process ends are closed from the window layer's
+// own teardown at exit, which may come after this list's.
 std::vector<FillBatch*>& Registry() {
-  static std::vector<FillBatch*> batches;
-  return batches;
+  static auto* batches = new std::vector<FillBatch*>;
+  return *batches;
 }
 
 GLuint CompileShader(GLenum type, const char* source) {

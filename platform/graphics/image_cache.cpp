@@ -27,9 +27,11 @@ struct Context {
 };
 
 std::mutex gMutex;
+// Never destroyed: editors still open when the process ends are closed from the window layer's
+// own teardown at exit, which may come after this list's.
 std::vector<Context>& Contexts() {
-  static std::vector<Context> contexts;
-  return contexts;
+  static auto* contexts = new std::vector<Context>;
+  return *contexts;
 }
 
 Context* Find(NVGcontext* vg) {
