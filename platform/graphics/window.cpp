@@ -76,9 +76,6 @@ bool SomeoneWatchesChildren(Display* display, Window parent) {
   return XGetWindowAttributes(display, parent, &attributes) && (attributes.all_event_masks & SubstructureNotifyMask);
 }
 
-Bool IsEmbedMessage(Display*, XEvent* event, XPointer embedAtom) {
-  return event->type == ClientMessage && event->xclient.message_type == *reinterpret_cast<Atom*>(embedAtom);
-}
 #endif
 
 PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
@@ -131,16 +128,18 @@ class PlatformWindow::SharedWorld {
 
 #ifndef _WIN32
   Atom EmbedInfoAtom() const { return mEmbedInfoAtom; }
-  // Takes the XEmbed messages for this module's windows out of the event queue and hands them
-  // to their windows. Pugl knows nothing of them and would read and drop them.
-  void TakeEmbedMessages() {
+  // Takes the events Pugl knows nothing of (it would read and drop them) out of the queue and
+  // hands them to their windows: XEmbed messages, and the news that the server destroyed a
+  // window with the host's.
+  void TakeOwnEvents() {
     if (!mWorld || mWindows.empty()) return;
     Display* display = static_cast<Display*>(puglGetNativeWorld(mWorld));
     XEventsQueued(display, QueuedAfterReading);
     XEvent event;
-    while (XCheckIfEvent(display, &event, IsEmbedMessage, reinterpret_cast<XPointer>(&mEmbedAtom))) {
-      for (PlatformWindow* window : mWindows)
-        if (window->NativeView() == event.xclient.window) window->OnEmbedMessage(event.xclient.data.l[1]);
+    while (XCheckIfEvent(display, &event, IsOwnEvent, reinterpret_cast<XPointer>(this))) {
+      PlatformWindow* window = Owner(event.xany.window);
+      if (event.type == DestroyNotify) window->mGone = true;
+      else window->OnEmbedMessage(event.xclient.data.l[1]);
     }
   }
 #endif
@@ -155,6 +154,20 @@ class PlatformWindow::SharedWorld {
     }
     if (mWorld) puglFreeWorld(mWorld);
   }
+
+#ifndef _WIN32
+  PlatformWindow* Owner(::Window window) const {
+    for (PlatformWindow* w : mWindows)
+      if (w->NativeView() == window) return w;
+    return nullptr;
+  }
+  static Bool IsOwnEvent(Display*, XEvent* event, XPointer self) {
+    const auto* shared = reinterpret_cast<const SharedWorld*>(self);
+    const bool embed = event->type == ClientMessage && event->xclient.message_type == shared->mEmbedAtom;
+    const bool destroyed = event->type == DestroyNotify && event->xdestroywindow.window == event->xany.window;
+    return (embed || destroyed) && shared->Owner(event->xany.window);
+  }
+#endif
 
   PuglWorld* mWorld = nullptr;
   std::vector<PlatformWindow*> mWindows;
@@ -197,6 +210,7 @@ bool PlatformWindow::Open(uintptr_t parent, bool show) {
   // A parent the server does not know (or any other error while the window and its context are
   // made) means no editor; the host's own error handler would end the process instead.
   Display* display = DisplayOf(mWorld);
+  mGone = false;
   bool failed = false;
   {
     XErrorTrap trap(display);
@@ -238,8 +252,9 @@ void PlatformWindow::Close() {
     Display* display = DisplayOf(mWorld);
     XErrorTrap trap(display);
     XWindowAttributes attributes;
-    const bool windowExists =
-        XGetWindowAttributes(display, static_cast<Window>(NativeView()), &attributes) != 0 && !trap.Failed();
+    const bool windowExists = !mGone &&
+                              XGetWindowAttributes(display, static_cast<Window>(NativeView()), &attributes) != 0 &&
+                              !trap.Failed();
     if (!windowExists) {
       // Gone with the host's window. Pugl's teardown would make the context current on it, which
       // the GL driver does not survive; the context's contents are released on a stand-in.
@@ -270,6 +285,7 @@ void PlatformWindow::FrameTick() {
 void PlatformWindow::RequestFrame() {
   // An expose presents the whole window; a frame of changes is drawn here once the turn's events
   // are handled, so that a burst of events still makes one frame.
+  if (Gone()) return;
   if (mPartial.Available()) mFramePending = true;
   else puglPostRedisplay(View(mView));
 }
@@ -296,14 +312,17 @@ void PlatformWindow::PresentChanges() {
 void PlatformWindow::Process(double timeoutSeconds) {
   if (!mWorld) return;
 #ifndef _WIN32
+  // A window the server destroyed with the host's is drawn no more: the driver would report the
+  // missing window to the host's error handler.
+  mShared->TakeOwnEvents();
   // Pugl has no timers on X11 without the server's sync extension; the frame timer runs from
   // here, which the host's run loop calls at least every frame period.
-  if (mView && puglGetTime(World(mWorld)) - mLastTick >= 1.0 / std::max(1, mGraphics.FPS()) * 0.9) FrameTick();
+  if (mView && !mGone && puglGetTime(World(mWorld)) - mLastTick >= 1.0 / std::max(1, mGraphics.FPS()) * 0.9) FrameTick();
 #endif
   UpdateWorld(timeoutSeconds);
-  if (mView && mFramePending) PresentChanges();
+  if (mView && mFramePending && !Gone()) PresentChanges();
 #ifndef _WIN32
-  if (mAwaitingEmbedder && puglGetTime(World(mWorld)) - mAwaitingSince >= kEmbedderWaitSeconds) MapByItself();
+  if (mAwaitingEmbedder && !mGone && puglGetTime(World(mWorld)) - mAwaitingSince >= kEmbedderWaitSeconds) MapByItself();
   // A frame drawn during the update goes to the server now, not with the next request.
   if (Display* display = DisplayOf(mWorld)) XFlush(display);
 #endif
@@ -316,7 +335,7 @@ void PlatformWindow::UpdateWorld(double timeoutSeconds) {
   PuglWorld* world = World(mWorld);
   const double end = puglGetTime(world) + timeoutSeconds;
   for (;;) {
-    mShared->TakeEmbedMessages();
+    mShared->TakeOwnEvents();
     puglUpdate(world, 0.0);
     const double left = end - puglGetTime(world);
     if (left <= 0.0 || !mWorld) return;
@@ -349,11 +368,11 @@ void PlatformWindow::SetSize(int width, int height) {
   puglPostRedisplay(View(mView));
 }
 
-bool PlatformWindow::Enter() { return mView && puglEnterContext(View(mView)) == PUGL_SUCCESS; }
+bool PlatformWindow::Enter() { return mView && !Gone() && puglEnterContext(View(mView)) == PUGL_SUCCESS; }
 void PlatformWindow::Leave() { puglLeaveContext(View(mView)); }
 
 void PlatformWindow::RenderNow() {
-  if (!mView) return;
+  if (!mView || Gone()) return;
   if (mPartial.Available()) {
     PresentChanges();
   } else {

@@ -81,6 +81,12 @@ class PlatformWindow {
   void RequestFrame();
   void PresentChanges();
   void UpdateWorld(double timeoutSeconds);
+  // The server destroyed the window (with the host's): nothing is drawn into it any more.
+#ifndef _WIN32
+  bool Gone() const { return mGone; }
+#else
+  bool Gone() const { return false; }
+#endif
 #ifndef _WIN32
   // XEmbed, client side.
   void SetEmbedInfo(bool mapped);
@@ -102,6 +108,7 @@ class PlatformWindow {
   bool mAwaitingEmbedder = false;
   double mAwaitingSince = 0.0;
   bool mInfoMapped = false;
+  bool mGone = false;
   // What the context was made with, to make it current elsewhere when the window is gone.
   void* mGlContext = nullptr;
   void* mVisual = nullptr;
