@@ -292,6 +292,12 @@ void PlatformWindow::RequestFrame() {
 
 void PlatformWindow::PresentChanges() {
   mFramePending = false;
+#ifndef _WIN32
+  // A host that has just destroyed its window may not have had the notice reach the queue yet:
+  // one round trip brings it in before anything is drawn.
+  if (Display* display = DisplayOf(mWorld)) XSync(display, False);
+  mShared->TakeOwnEvents();
+#endif
   if (!Enter()) return;
   mGraphics.UpdateFrame();
   if (mGraphics.HasChanges()) {
