@@ -43,8 +43,15 @@ inline double Clamp(double x, double low, double high) {
 
 using Follower = dsp::Glide<double>;
 
-// Steps a follower towards its target. A follower that sits on its target would not move, so the
-// step is skipped there and settled controls cost a comparison.
+// Whether a step would leave the follower where it is: on its target, or so near it that the step
+// rounds away. The next step then repeats the same sum, so a follower at rest stays at rest while
+// its target holds.
+inline bool AtRest(const Follower& follower, double target, double share) {
+  return follower.value == target || follower.value + share * (target - follower.value) == follower.value;
+}
+
+// Steps a follower towards its target. A follower on its target would not move, so the step is
+// skipped there and settled controls cost a comparison.
 inline void Follow(Follower& follower, double target, double share) {
   if (!follower.Settled(target)) follower.Step(target, share);
 }
@@ -85,16 +92,16 @@ struct GlobalControls {
   Follower inputGainDb, outputGainDb, width, headroomDb, balance, bypass;
 
   void Reset() { *this = GlobalControls{.width = {1.0}}; }
-  bool FrontSettled(const GlobalTargets& t) const {
-    return inputGainDb.Settled(t.inputGainDb) && headroomDb.Settled(t.headroomDb);
+  bool FrontSettled(const GlobalTargets& t, const RateShares& k) const {
+    return AtRest(inputGainDb, t.inputGainDb, k.control) && AtRest(headroomDb, t.headroomDb, k.control);
   }
   void StepFront(const GlobalTargets& t, const RateShares& k) {
     Follow(inputGainDb, t.inputGainDb, k.control);
     Follow(headroomDb, t.headroomDb, k.control);
   }
-  bool BackSettled(const GlobalTargets& t) const {
-    return outputGainDb.Settled(t.outputGainDb) && width.Settled(t.width) && balance.Settled(t.balance) &&
-           bypass.Settled(t.bypass);
+  bool BackSettled(const GlobalTargets& t, const RateShares& k) const {
+    return AtRest(outputGainDb, t.outputGainDb, k.control) && AtRest(width, t.width, k.control) &&
+           AtRest(balance, t.balance, k.control) && AtRest(bypass, t.bypass, k.switched);
   }
   void StepBack(const GlobalTargets& t, const RateShares& k) {
     Follow(outputGainDb, t.outputGainDb, k.control);
@@ -112,9 +119,9 @@ struct SectionControls {
     *this = SectionControls{
         .threshold = {10.0}, .mix = {1.0}, .compIn = {1.0}, .saturationMix = {1.0}, .odd = {0.5}};
   }
-  bool FrontSettled(const SectionTargets& t) const {
-    return saturation.Settled(t.saturation) && saturationMix.Settled(t.saturationMix) && odd.Settled(t.odd) &&
-           even.Settled(t.even);
+  bool FrontSettled(const SectionTargets& t, const RateShares& k) const {
+    return AtRest(saturation, t.saturation, k.switched) && AtRest(saturationMix, t.saturationMix, k.control) &&
+           AtRest(odd, t.odd, k.control) && AtRest(even, t.even, k.control);
   }
   void StepFront(const SectionTargets& t, const RateShares& k) {
     Follow(saturation, t.saturation, k.switched);
@@ -122,9 +129,10 @@ struct SectionControls {
     Follow(odd, t.odd, k.control);
     Follow(even, t.even, k.control);
   }
-  bool BackSettled(const SectionTargets& t) const {
-    return makeupDb.Settled(t.makeupDb) && mix.Settled(t.mix) && compIn.Settled(t.compIn) &&
-           tone.Settled(t.tone) && listen.Settled(t.listen);
+  bool BackSettled(const SectionTargets& t, const RateShares& k) const {
+    return AtRest(makeupDb, t.makeupDb, k.control) && AtRest(mix, t.mix, k.control) &&
+           AtRest(compIn, t.compIn, k.switched) && AtRest(tone, t.tone, k.control) &&
+           AtRest(listen, t.listen, k.switched);
   }
   void StepBack(const SectionTargets& t, const RateShares& k) {
     Follow(makeupDb, t.makeupDb, k.control);

@@ -110,9 +110,9 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   cv.commitFrame = frames;
   cv.before = mSwitch.committed;
   // Settled controls stay settled for the call, and so does the saturation curve made from them.
-  const bool settled = mGlobals.FrontSettled(call.globals) &&
-                       mSections[0].controls.FrontSettled(call.targets[0]) &&
-                       mSections[1].controls.FrontSettled(call.targets[1]);
+  const bool settled = mGlobals.FrontSettled(call.globals, k) &&
+                       mSections[0].controls.FrontSettled(call.targets[0], k) &&
+                       mSections[1].controls.FrontSettled(call.targets[1], k);
   if (settled)
     for (Section& sec : mSections)
       sec.saturation.Update(sec.controls.odd.value, TaperedHeadroom(), sec.controls.even.value);
@@ -259,7 +259,8 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   const bool autoFreeB = Ballistics::AutoFree(timingB, pb.rmod);
   mComputerB = b.computer;
 
-  const bool thresholdsSettled = a.controls.threshold.Settled(pa.thr) && b.controls.threshold.Settled(pb.thr);
+  const bool thresholdsSettled =
+      AtRest(a.controls.threshold, pa.thr, k.control) && AtRest(b.controls.threshold, pb.thr, k.control);
   for (int n = 0; n < frames; ++n) {
     if (!thresholdsSettled) {
       Follow(a.controls.threshold, pa.thr, k.control);
@@ -316,8 +317,8 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   const ChunkValues& cv = mChunk;
   Section& a = mSections[0];
   Section& b = mSections[1];
-  const bool settled = mGlobals.BackSettled(call.globals) && a.controls.BackSettled(call.targets[0]) &&
-                       b.controls.BackSettled(call.targets[1]);
+  const bool settled = mGlobals.BackSettled(call.globals, k) && a.controls.BackSettled(call.targets[0], k) &&
+                       b.controls.BackSettled(call.targets[1], k);
   // A centred tone at rest passes its section unchanged; settled, it stays so for the call.
   bool toneIdle[2];
   for (int s = 0; s < 2; ++s)
