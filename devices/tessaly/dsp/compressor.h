@@ -9,6 +9,7 @@
 
 #include "devices/tessaly/dsp/controls.h"
 #include "devices/tessaly/dsp/curves.h"
+#include "devices/tessaly/dsp/lanes.h"
 #include "framework/dsp/fast_math.h"
 
 namespace qm::tessaly {
@@ -19,19 +20,45 @@ inline constexpr double kDetectorExponent = 0.6465595462728683;
 struct LevelDetector {
   double envelope = 0.0;
   double slowLevelDb = -120.0;  // falls far below this in silence
+};
 
-  // The three steps of a sample: the envelope follows magnitude^kDetectorExponent, the level is
-  // the envelope in dB (undoing the exponent, plus 0.234 dB), and the slow level holds the peaks.
-  static double Power(double magnitude) { return dsp::Pow(magnitude, kDetectorExponent); }
-  void FollowPower(double power, const RateShares& k) {
-    envelope = envelope + (power > envelope ? k.detectorRise : k.detectorFall) * (power - envelope);
+// Both sections' detectors in the two lanes of one value, section a left. The three steps of a
+// sample: the envelope follows magnitude^kDetectorExponent, the level is the envelope in dB
+// (undoing the exponent, plus 0.234 dB), and the slow level holds the peaks.
+struct DetectorLanes {
+  static const dsp::PowerLaw kPowerLaw;  // x^kDetectorExponent
+
+  Stereo envelope, slowLevelDb;
+
+  void Load(const LevelDetector& a, const LevelDetector& b) {
+    envelope = Stereo(a.envelope, b.envelope);
+    slowLevelDb = Stereo(a.slowLevelDb, b.slowLevelDb);
   }
-  static double LevelDb(double envelope) {
-    const double sum = envelope + 1e-30;
-    return 30.932959099113475 * (sum > 0.0 ? dsp::Log10(sum) : -600.0) + 0.23410030300759138;
+  void Store(LevelDetector& a, LevelDetector& b) const {
+    a = {envelope.Left(), slowLevelDb.Left()};
+    b = {envelope.Right(), slowLevelDb.Right()};
   }
-  void FollowLevel(double levelDb, const RateShares& k) {
-    slowLevelDb = levelDb > slowLevelDb ? levelDb : slowLevelDb + k.slowFall * (levelDb - slowLevelDb);
+  static Stereo Power(Stereo magnitude) {
+    const auto normal = [](double x) { return x >= 2.2250738585072014e-308 && x <= 1.7976931348623157e308; };
+    if (normal(magnitude[0]) && normal(magnitude[1])) return kPowerLaw(magnitude);
+    return PerLane(magnitude, [&normal](double x) { return normal(x) ? kPowerLaw(x) : dsp::Pow(x, kDetectorExponent); });
+  }
+  void FollowPower(Stereo power, const RateShares& k) {
+    envelope = envelope + SelectGreater(power, envelope, k.detectorRise, k.detectorFall) * (power - envelope);
+  }
+  static Stereo LevelDb(Stereo envelope) {
+    const Stereo sum = envelope + 1e-30;
+    Stereo log10;
+    if (sum[0] >= 2.2250738585072014e-308 && sum[0] <= 1.7976931348623157e308 &&
+        sum[1] >= 2.2250738585072014e-308 && sum[1] <= 1.7976931348623157e308)
+      log10 = dsp::LogNormal(sum) * dsp::detail::kInvLn10;
+    else
+      log10 = PerLane(sum, [](double x) { return x > 0.0 ? dsp::Log10(x) : -600.0; });
+    return Stereo(30.932959099113475) * log10 + 0.23410030300759138;
+  }
+  void FollowLevel(Stereo levelDb, const RateShares& k) {
+    slowLevelDb =
+        SelectGreater(levelDb, slowLevelDb, levelDb, slowLevelDb + Stereo(k.slowFall) * (levelDb - slowLevelDb));
   }
 };
 
@@ -62,27 +89,33 @@ class GainComputer {
   void LoadCurve(int ratio);
 };
 
-// x^1e-12 for x > 0. The result lies within 1e-9 of 1, where 1 + 1e-12 ln x is exact to the last bit
-// and ln x needs only five digits: three terms of the atanh series on the mantissa give them.
-inline double TrillionthPower(double x) {
-  if (!(x >= 2.2250738585072014e-308) || x > 1.7976931348623157e308) return std::pow(x, 1e-12);
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  double exponent = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
-  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  if (m > 1.4142135623730951) {
-    m *= 0.5;
-    exponent += 1.0;
-  }
-  const double s = (m - 1.0) / (m + 1.0), s2 = s * s;
-  const double ln = exponent * 0.6931471805599453 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
-  return 1.0 + 1e-12 * ln;
+// x^1e-12 on each lane, x > 0. The result lies within 1e-9 of 1, where 1 + 1e-12 ln x is exact to the
+// last bit and ln x needs only five digits: three terms of the atanh series on the mantissa give
+// them. Lanes that are not finite normal numbers take the standard library's path.
+inline Stereo TrillionthPower(Stereo x) {
+  using Bits = dsp::detail::Bits;
+  using Lanes = Stereo::Lanes;
+  if (!(x[0] >= 2.2250738585072014e-308 && x[0] <= 1.7976931348623157e308 && x[1] >= 2.2250738585072014e-308 &&
+        x[1] <= 1.7976931348623157e308))
+    return PerLane(x, [](double lane) { return std::pow(lane, 1e-12); });
+  const Bits bits = std::bit_cast<Bits>(x.v);
+  // The biased exponent in the mantissa of 2^52, less 2^52 and the bias: the exponent, exactly.
+  const Lanes exponent = std::bit_cast<Lanes>((bits >> 52) | 0x4330000000000000ull) - (4503599627370496.0 + 1023.0);
+  const Lanes m = std::bit_cast<Lanes>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const auto high = m > 1.4142135623730951;
+  const Lanes mr = high ? m * 0.5 : m;
+  const Lanes er = high ? exponent + 1.0 : exponent;
+  const Lanes s = (mr - 1.0) / (mr + 1.0), s2 = s * s;
+  const Lanes ln = er * 0.6931471805599453 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
+  return Stereo(1.0 + 1e-12 * ln);
 }
 
 // The release slows by 0.1 percent per dB of present gain reduction.
 inline constexpr double kReleaseScale = 999.9999999999999;
 
 // Attack and release of the gain reduction. Both slow down on loud material; in Auto with free
-// modulation a slow memory of the reduction holds the release back.
+// modulation a slow memory of the reduction holds the release back. A section keeps its timing
+// here; the envelopes of both sections move together in BallisticsLanes.
 class Ballistics {
  public:
   struct Controls {
@@ -94,14 +127,6 @@ class Ballistics {
     double attackShare = 0.0, memoryAttackShare = 0.0, autoRelease = 0.0;  // Auto flag: 1 or 0
   };
   static Timing TimingFor(const Controls& c, double sampleRate);
-
-  // What one sample's move needs besides the envelope itself; it depends on the level and the slow
-  // level only, so it can be worked out ahead of the envelope's recursion.
-  struct Shares {
-    double attack;              // the attack share, slowed on loud material
-    double releaseA, releaseB;  // z = 1 / (releaseA - releaseB x envelope)
-  };
-  static Shares SharesFor(const Timing& t, double levelDb, double slowLevelDb, double sampleRate);
 
   void Reset() { *this = Ballistics{}; }
   // Recomputes the times and shares when a control or the sample rate changed.
@@ -117,14 +142,52 @@ class Ballistics {
   static bool AutoFree(const Timing& t, double releaseMode) {
     return t.autoRelease != 0.0 && releaseMode > 0.5;
   }
-  // Moves the envelope towards `targetDb`; returns the gain reduction in dB.
-  double Step(double targetDb, const Shares& s, bool autoFree, const Timing& t, const RateShares& k);
 
   Controls last{-1.0, -1.0, -1.0, -1.0};
   double lastSampleRate = 0.0;
   Timing timing;
   double envelopeDb = 0.0;
   double memoryDb = 0.0;
+};
+
+// Both sections' gain-reduction envelopes and memories in the two lanes of one value, section a
+// left, with each section's timing in its lane.
+struct BallisticsLanes {
+  // The timing of both sections for a call.
+  struct Timing {
+    Stereo attackShare, memoryAttackShare;
+    Stereo releasePerEnvelope;  // release time x rate
+    Stereo autoFree;            // 1 in Auto with free modulation, else 0
+  };
+  static Timing TimingOf(const Ballistics::Timing& a, bool autoFreeA, const Ballistics::Timing& b, bool autoFreeB,
+                         double sampleRate) {
+    return {Stereo(a.attackShare, b.attackShare), Stereo(a.memoryAttackShare, b.memoryAttackShare),
+            Stereo(a.releaseSeconds * sampleRate, b.releaseSeconds * sampleRate),
+            Stereo(autoFreeA ? 1.0 : 0.0, autoFreeB ? 1.0 : 0.0)};
+  }
+
+  // What one sample's move needs besides the envelope itself; it depends on the level and the slow
+  // level only, so it can be worked out ahead of the envelope's recursion.
+  struct Shares {
+    Stereo attack;              // the attack share, slowed on loud material
+    Stereo releaseA, releaseB;  // z = 1 / (releaseA - releaseB x envelope)
+  };
+  static Shares SharesFor(const Timing& t, Stereo levelDb, Stereo slowLevelDb);
+
+  void Load(const Ballistics& a, const Ballistics& b) {
+    envelopeDb = Stereo(a.envelopeDb, b.envelopeDb);
+    memoryDb = Stereo(a.memoryDb, b.memoryDb);
+  }
+  void Store(Ballistics& a, Ballistics& b) const {
+    a.envelopeDb = envelopeDb.Left();
+    a.memoryDb = memoryDb.Left();
+    b.envelopeDb = envelopeDb.Right();
+    b.memoryDb = memoryDb.Right();
+  }
+  // Moves the envelopes towards `targetDb`; returns the gain reductions in dB.
+  Stereo Step(Stereo targetDb, const Shares& s, const Timing& t, const RateShares& k);
+
+  Stereo envelopeDb, memoryDb;
 };
 
 inline void GainComputer::Prepare(double thresholdControl, double ratio) {
@@ -156,39 +219,45 @@ inline double GainComputer::Lookup(double levelDb) const {
   return g < 0.0 ? g : 0.0;
 }
 
-inline Ballistics::Shares Ballistics::SharesFor(const Timing& t, double levelDb, double slowLevelDb,
-                                                double sampleRate) {
-  // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
-  const double ua = (levelDb + 8.370794486314356) * 3.333333333333333;
-  const double attackSlowing =
-      ua > 37.0 ? 1.6943437973224524 : (ua < -37.0 ? 1.0 : 1.0 + 0.6943437973224524 / (1.0 + dsp::Exp(-ua)));
-  // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a little
-  // more with deep reduction: z = 1 / ((h - h E / scale) x release time x rate).
-  const double ur = (slowLevelDb + 0.9728784576988682) * 1.1912040955252103;
-  const double h =
-      ur > 37.0 ? 1.6756523275766875 : (ur < -37.0 ? 1.0 : 1.0 + 0.6756523275766875 / (1.0 + dsp::Exp(-ur)));
-  const double perEnvelope = t.releaseSeconds * sampleRate;
-  return {t.attackShare / attackSlowing, h * perEnvelope, h * (1.0 / kReleaseScale) * perEnvelope};
+// A logistic step from 1 to `ceiling` = 1 + `rise`: 1 + rise / (1 + e^-u), held at 1 below u = -37
+// and at the ceiling above 37.
+inline Stereo LogisticStep(Stereo u, double rise, double ceiling) {
+  const Stereo within = Clamp(u, -37.0, 37.0);
+  const Stereo step = Stereo(1.0) + Stereo(rise) / (Stereo(1.0) + dsp::ExpFinite(-within));
+  return SelectGreater(u, 37.0, ceiling, SelectGreater(-37.0, u, 1.0, step));
 }
 
-inline double Ballistics::Step(double targetDb, const Shares& s, bool autoFree, const Timing& t,
-                               const RateShares& k) {
-  const double d = targetDb - envelopeDb;
-  memoryDb =
-      memoryDb + (memoryDb > envelopeDb ? t.memoryAttackShare : k.memoryRecovery) * (envelopeDb - memoryDb);
+inline BallisticsLanes::Shares BallisticsLanes::SharesFor(const Timing& t, Stereo levelDb, Stereo slowLevelDb) {
+  // The attack slows by up to 1.69 times as the level rises through about -8.4 dB.
+  const Stereo attackSlowing = 
+      LogisticStep((levelDb + 8.370794486314356) * 3.333333333333333, 0.6943437973224524, 1.6943437973224524);
+  // The release slows by up to 1.68 times as the slow level rises through about -1 dB, and a little
+  // more with deep reduction: z = 1 / ((h - h E / scale) x release time x rate).
+  const Stereo h = LogisticStep((slowLevelDb + 0.9728784576988682) * 1.1912040955252103, 0.6756523275766875,
+                                1.6756523275766875);
+  return {t.attackShare / attackSlowing, h * t.releasePerEnvelope,
+          h * Stereo(1.0 / kReleaseScale) * t.releasePerEnvelope};
+}
+
+inline Stereo BallisticsLanes::Step(Stereo targetDb, const Shares& s, const Timing& t, const RateShares& k) {
+  const Stereo d = targetDb - envelopeDb;
+  memoryDb = memoryDb + SelectGreater(memoryDb, envelopeDb, t.memoryAttackShare, k.memoryRecovery) *
+                            (envelopeDb - memoryDb);
   // Auto with free modulation holds the target 60 percent of the way down to the memory.
-  if (autoFree && targetDb > memoryDb) targetDb = targetDb + 0.6 * (memoryDb - targetDb);
+  const Stereo pulled = targetDb + Stereo(0.6) * (memoryDb - targetDb);
+  targetDb = SelectGreater(targetDb, memoryDb, SelectGreater(t.autoFree, 0.5, pulled, targetDb), targetDb);
   // Both moves are worked out and the sign of d picks one: the choice flips with the waveform, where
   // a branch would be mispredicted.
-  const double q = TrillionthPower(d < 0.0 ? -d : 1.0);
-  const double attackStep = d * 0.5 * (s.attack + s.attack * q);
+  const Stereo q = TrillionthPower(SelectGreater(0.0, d, -d, 1.0));
+  const Stereo attackStep = d * Stereo(0.5) * (s.attack + s.attack * q);
   // 1 - exp(-z) by its series to the fifth power.
-  const double z = 1.0 / (s.releaseA - s.releaseB * envelopeDb);
-  const double series =
-      z *
-      (1.0 - z * (0.5 - z * (0.16666666666666666 - z * (0.041666666666666664 - z * 0.008333333333333333))));
-  const double releaseStep = (autoFree ? k.autoRelease : series) * (targetDb - envelopeDb);
-  envelopeDb = envelopeDb + (d < 0.0 ? attackStep : releaseStep);
+  const Stereo z = Stereo(1.0) / (s.releaseA - s.releaseB * envelopeDb);
+  const Stereo series =
+      z * (Stereo(1.0) -
+           z * (Stereo(0.5) -
+                z * (Stereo(0.16666666666666666) - z * (Stereo(0.041666666666666664) - z * 0.008333333333333333))));
+  const Stereo releaseStep = SelectGreater(t.autoFree, 0.5, k.autoRelease, series) * (targetDb - envelopeDb);
+  envelopeDb = envelopeDb + SelectGreater(0.0, d, attackStep, releaseStep);
   return envelopeDb;
 }
 

@@ -41,11 +41,6 @@ void Section::Reset() {
   needle.Clear();
 }
 
-void Section::FlushBallistics(double floor) {
-  ballistics.envelopeDb = dsp::FlushBelow(ballistics.envelopeDb, floor);
-  ballistics.memoryDb = dsp::FlushBelow(ballistics.memoryDb, floor);
-}
-
 void Section::FlushBack(double floor) {
   postSaturator.FlushBelow(floor);
   tone.FlushBelow(floor);
@@ -168,8 +163,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     }
     // In ST both detectors hear the louder side chain.
     if (mSwitch.Linked()) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
-    cv.magnitude[0][n] = magnitude[0];
-    cv.magnitude[1][n] = magnitude[1];
+    cv.magnitude[n] = Stereo(magnitude[0], magnitude[1]);
 
     if (FlushesAfter(n, firstFlush)) {
       for (int s = 0; s < 2; ++s)
@@ -186,62 +180,39 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   cv.after = mSwitch.committed;
 }
 
-// The level detectors of both sections, one step at a time over the chunk so that the costly
-// powers and logarithms of neighbouring frames overlap. Linked, both detectors hear the same
-// magnitude, so a section b value that equals section a's before a step equals it after: it is
-// taken from section a, as the identical-sections shortcut of the compressors would.
+// The level detectors of both sections in the lanes of one value, one step at a time over the
+// chunk so that the costly powers and logarithms of neighbouring frames overlap.
 [[gnu::flatten]] void Core::DetectorPass(int frames, int firstFlush) {
   const RateShares& k = mRates;
   ChunkValues& cv = mChunk;
-  LevelDetector& a = mSections[0].detector;
-  LevelDetector& b = mSections[1].detector;
-  bool linked[kChunk];
+  DetectorLanes detectors;
+  detectors.Load(mSections[0].detector, mSections[1].detector);
+  for (int n = 0; n < frames; ++n) cv.power[n] = DetectorLanes::Power(cv.magnitude[n]);
   for (int n = 0; n < frames; ++n) {
-    linked[n] = cv.Committed(n).mode == 1.0;
-    cv.power[0][n] = LevelDetector::Power(cv.magnitude[0][n]);
-    if (!linked[n]) cv.power[1][n] = LevelDetector::Power(cv.magnitude[1][n]);
+    cv.detectorsAlike[n] = detectors.envelope[0] == detectors.envelope[1];  // the slow levels are added below
+    detectors.FollowPower(cv.power[n], k);
+    cv.envelope[n] = detectors.envelope;
+    if (FlushesAfter(n, firstFlush))
+      detectors.envelope = FlushLanes(detectors.envelope, cv.silent[0][n], cv.silent[1][n], kFlushFloor);
   }
+  for (int n = 0; n < frames; ++n) cv.levelDb[n] = DetectorLanes::LevelDb(cv.envelope[n]);
   for (int n = 0; n < frames; ++n) {
-    const bool envelopesAlike = a.envelope == b.envelope;
-    cv.detectorsAlike[n] = envelopesAlike;  // the slow levels are added below
-    a.FollowPower(cv.power[0][n], k);
-    if (linked[n] && envelopesAlike)
-      b.envelope = a.envelope;
-    else
-      b.FollowPower(cv.power[linked[n] ? 0 : 1][n], k);
-    cv.envelope[0][n] = a.envelope;
-    cv.envelope[1][n] = b.envelope;
-    if (FlushesAfter(n, firstFlush)) {
-      if (cv.silent[0][n]) a.envelope = dsp::FlushBelow(a.envelope, kFlushFloor);
-      if (cv.silent[1][n]) b.envelope = dsp::FlushBelow(b.envelope, kFlushFloor);
-    }
+    cv.detectorsAlike[n] = cv.detectorsAlike[n] && detectors.slowLevelDb[0] == detectors.slowLevelDb[1];
+    detectors.FollowLevel(cv.levelDb[n], k);
+    cv.slowLevelDb[n] = detectors.slowLevelDb;
   }
-  for (int n = 0; n < frames; ++n) {
-    const double levelA = LevelDetector::LevelDb(cv.envelope[0][n]);
-    cv.levelDb[0][n] = levelA;
-    cv.levelDb[1][n] =
-        cv.envelope[1][n] == cv.envelope[0][n] ? levelA : LevelDetector::LevelDb(cv.envelope[1][n]);
-  }
-  for (int n = 0; n < frames; ++n) {
-    const bool slowAlike = a.slowLevelDb == b.slowLevelDb;
-    cv.detectorsAlike[n] = cv.detectorsAlike[n] && slowAlike;
-    a.FollowLevel(cv.levelDb[0][n], k);
-    if (slowAlike && cv.levelDb[1][n] == cv.levelDb[0][n])
-      b.slowLevelDb = a.slowLevelDb;
-    else
-      b.FollowLevel(cv.levelDb[1][n], k);
-    cv.slowLevelDb[0][n] = a.slowLevelDb;
-    cv.slowLevelDb[1][n] = b.slowLevelDb;
-  }
+  detectors.Store(mSections[0].detector, mSections[1].detector);
 }
 
 // The gain curves and ballistics of both sections, in two loops: first everything that depends on
-// the levels alone (targets and shares), then the recursion of the envelopes and memories.
+// the levels alone (targets and shares), then the recursion of the envelopes and memories, both
+// sections in the lanes of one value.
 //
 // Section b takes section a's results when it would compute exactly the same: linked detectors,
-// the same controls and the same histories. Whether it does is known only in the recursion, so
-// the first loop works out section b's targets on a copy of its gain computer, and section b's own
-// caches are brought to where they stand after the last frame it computed.
+// the same controls and the same histories. Its lane then computes them from equal inputs, so
+// only its caches need care: the first loop works out section b's targets on a copy of its gain
+// computer, and section b's own caches are brought to where they stand after the last frame that
+// it computed itself.
 [[gnu::flatten]] void Core::CompressorPass(int frames, int firstFlush, const CallSettings& call) {
   const RateShares& k = mRates;
   ChunkValues& cv = mChunk;
@@ -254,9 +225,10 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   a.ballistics.UpdateTiming(call.timing[0], call.sampleRate);
   const Ballistics::Timing& timingA = a.ballistics.timing;
   const Ballistics::Timing timingB = Ballistics::TimingFor(call.timing[1], call.sampleRate);
-  const bool autoFreeA = Ballistics::AutoFree(timingA, pa.rmod);
+  const BallisticsLanes::Timing timing =
+      BallisticsLanes::TimingOf(timingA, Ballistics::AutoFree(timingA, pa.rmod), timingB,
+                                Ballistics::AutoFree(timingB, pb.rmod), call.sampleRate);
   const double ratioA = GainComputer::RatioIndex(pa.rat), ratioB = GainComputer::RatioIndex(pb.rat);
-  const bool autoFreeB = Ballistics::AutoFree(timingB, pb.rmod);
   mComputerB = b.computer;
 
   const bool thresholdsSettled =
@@ -266,44 +238,33 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
       Follow(a.controls.threshold, pa.thr, k.control);
       Follow(b.controls.threshold, pb.thr, k.control);
     }
-    const double levelA = cv.levelDb[0][n], levelB = cv.levelDb[1][n];
-    const double slowA = cv.slowLevelDb[0][n], slowB = cv.slowLevelDb[1][n];
-    cv.target[0][n] = a.computer.TargetDb(levelA, a.controls.threshold.value, ratioA);
-    cv.shares[0][n] = Ballistics::SharesFor(timingA, levelA, slowA, call.sampleRate);
-    const double thresholdB = b.controls.threshold.value;
+    const Stereo level = cv.levelDb[n];
+    const double thresholdA = a.controls.threshold.value, thresholdB = b.controls.threshold.value;
+    cv.target[n] = Stereo(a.computer.TargetDb(level[0], thresholdA, ratioA),
+                          mComputerB.TargetDb(level[1], thresholdB, ratioB));
+    cv.shares[n] = BallisticsLanes::SharesFor(timing, level, cv.slowLevelDb[n]);
     cv.thresholdB[n] = thresholdB;
-    const bool thresholdsAlike = thresholdB == a.controls.threshold.value;
-    cv.thresholdsAlike[n] = thresholdsAlike;
-    // Equal inputs give equal results; only unequal ones are worked out again.
-    const bool levelsAlike = levelB == levelA;
-    cv.target[1][n] = controlsAlike && thresholdsAlike && levelsAlike
-                          ? cv.target[0][n]
-                          : mComputerB.TargetDb(levelB, thresholdB, ratioB);
-    cv.shares[1][n] = controlsAlike && levelsAlike && slowB == slowA
-                          ? cv.shares[0][n]
-                          : Ballistics::SharesFor(timingB, levelB, slowB, call.sampleRate);
+    cv.thresholdsAlike[n] = thresholdB == thresholdA;
   }
 
-  int lastOwnFrameB = -1;
+  BallisticsLanes ballistics;
+  ballistics.Load(a.ballistics, b.ballistics);
+  int lastOwnFrameB = controlsAlike ? -1 : frames - 1;
   for (int n = 0; n < frames; ++n) {
-    const bool identical = controlsAlike && cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] &&
-                           cv.thresholdsAlike[n] && a.ballistics.envelopeDb == b.ballistics.envelopeDb &&
-                           a.ballistics.memoryDb == b.ballistics.memoryDb;
-    const double envelopeA = a.ballistics.Step(cv.target[0][n], cv.shares[0][n], autoFreeA, timingA, k);
-    if (identical) {
-      b.ballistics.envelopeDb = envelopeA;
-      b.ballistics.memoryDb = a.ballistics.memoryDb;
-    } else {
-      b.ballistics.Step(cv.target[1][n], cv.shares[1][n], autoFreeB, timingB, k);
-      lastOwnFrameB = n;
+    if (controlsAlike) {
+      const bool identical = cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] && cv.thresholdsAlike[n] &&
+                             ballistics.envelopeDb[0] == ballistics.envelopeDb[1] &&
+                             ballistics.memoryDb[0] == ballistics.memoryDb[1];
+      if (!identical) lastOwnFrameB = n;
     }
-    cv.reductionEnvelopeDb[0][n] = envelopeA;
-    cv.reductionEnvelopeDb[1][n] = b.ballistics.envelopeDb;
-
-    if (FlushesAfter(n, firstFlush))
-      for (int s = 0; s < 2; ++s)
-        if (cv.silent[s][n]) mSections[s].FlushBallistics(kFlushFloor);
+    cv.reductionEnvelopeDb[n] = ballistics.Step(cv.target[n], cv.shares[n], timing, k);
+    if (FlushesAfter(n, firstFlush)) {
+      const bool silentA = cv.silent[0][n], silentB = cv.silent[1][n];
+      ballistics.envelopeDb = FlushLanes(ballistics.envelopeDb, silentA, silentB, kFlushFloor);
+      ballistics.memoryDb = FlushLanes(ballistics.memoryDb, silentA, silentB, kFlushFloor);
+    }
   }
+  ballistics.Store(a.ballistics, b.ballistics);
   if (lastOwnFrameB >= 0) {
     b.computer.Prepare(cv.thresholdB[lastOwnFrameB], ratioB);
     b.ballistics.UpdateTiming(call.timing[1], call.sampleRate);
@@ -342,7 +303,7 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
                               midSide ? Clamp(1.0 + balance, 0.0, 1.0) : 1.0};
     double reductionDb[2], makeupDb[2], gain[2], signal[2];
     for (int s = 0; s < 2; ++s) {
-      reductionDb[s] = weight[s] * cv.reductionEnvelopeDb[s][n];
+      reductionDb[s] = weight[s] * cv.reductionEnvelopeDb[n][s];
       makeupDb[s] = weight[s] > 0.0 ? mSections[s].controls.makeupDb.value : 0.0;
     }
     gain[0] = AmplifierGain(makeupDb[0] + reductionDb[0]);

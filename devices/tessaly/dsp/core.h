@@ -44,9 +44,7 @@ struct Section {
   dsp::MassSpringNeedle needle;
 
   void Reset();
-  // Decayed histories to exact zeros, by the pass that owns them (the side chains and gain
-  // stages are flushed by their passes).
-  void FlushBallistics(double floor);
+  // Decayed histories of the back pass to exact zeros (the other passes flush what they own).
   void FlushBack(double floor);
 };
 
@@ -77,10 +75,12 @@ class Core {
   // Per-frame values that a pass hands to the next. A switch commits at most once per call, since
   // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
   struct ChunkValues {
-    double signal[2][kChunk], listen[2][kChunk], magnitude[2][kChunk], reductionEnvelopeDb[2][kChunk];
-    double power[2][kChunk], envelope[2][kChunk], levelDb[2][kChunk], slowLevelDb[2][kChunk],
-        target[2][kChunk], thresholdB[kChunk];
-    Ballistics::Shares shares[2][kChunk];
+    double signal[2][kChunk], listen[2][kChunk];
+    // Per frame, section a in the left lane and section b in the right.
+    Stereo magnitude[kChunk], power[kChunk], envelope[kChunk], levelDb[kChunk], slowLevelDb[kChunk],
+        target[kChunk], reductionEnvelopeDb[kChunk];
+    BallisticsLanes::Shares shares[kChunk];
+    double thresholdB[kChunk];
     bool thresholdsAlike[kChunk];
     bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame
     double saturationAmount[2][kChunk], clipLevel[2][kChunk], evenCoefficient[2][kChunk], fade[kChunk];

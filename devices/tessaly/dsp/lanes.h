@@ -29,6 +29,11 @@ void FromLanes(const dsp::IirTdf2<N, Stereo>& lanes, dsp::IirTdf2<N>& a, dsp::Ii
   }
 }
 
+// Flushes the lanes whose flag is set.
+inline Stereo FlushLanes(Stereo x, bool laneA, bool laneB, double floor) {
+  return Stereo(laneA ? dsp::FlushBelow(x.Left(), floor) : x.Left(), laneB ? dsp::FlushBelow(x.Right(), floor) : x.Right());
+}
+
 // Flushes the states of the lanes whose flag is set.
 template <int N>
 void FlushLanes(dsp::IirTdf2<N, Stereo>& lanes, bool laneA, bool laneB, double floor) {

@@ -55,6 +55,8 @@ dsp::BiquadCoefficients Shelf(double w0, double amp, double slopeTerm, bool high
 
 }  // namespace
 
+const dsp::PowerLaw DetectorLanes::kPowerLaw(kDetectorExponent);
+
 void SideChain::Design(const SectionParams& p, double sampleRate) {
   if (p.hpf != lastHighPassHz) {
     lastHighPassHz = p.hpf;
