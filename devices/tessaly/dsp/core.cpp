@@ -20,10 +20,20 @@ double Nearest(double x, double low, double high) {
   return Clamp(std::floor(x + 0.5), low, high);
 }
 
-// Whether frame n of a chunk ends a flush period, the first one ending at `firstFlush`.
-bool FlushesAfter(int n, int firstFlush) {
-  return n >= firstFlush && (n - firstFlush) % kFlushPeriod == 0;
-}
+// The frames of a chunk that end a flush period: every 64th of the running count, the first at
+// `first`. Each pass walks them with a schedule of its own.
+class FlushSchedule {
+ public:
+  explicit FlushSchedule(int first) : mNext(first) {}
+  bool Due(int n) {
+    if (n != mNext) return false;
+    mNext += kFlushPeriod;
+    return true;
+  }
+
+ private:
+  int mNext;
+};
 
 }  // namespace
 
@@ -116,14 +126,20 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   const bool lanes = SideChainLanes::Apply(chainA, chainB);
   SideChainLanes chains;
   if (lanes) chains.Load(chainA, chainB);
+  // Fully open with nothing requested, the fade stays where it is for the call.
+  const bool switchAtRest = call.requested == mSwitch.committed && mSwitch.gain == 1.0;
+  FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) {
+    const bool flushes = flush.Due(n);
     if (!settled) {
       mGlobals.StepFront(call.globals, k);
       for (int s = 0; s < 2; ++s) mSections[s].controls.StepFront(call.targets[s], k);
     }
-    const bool wasPending = !(call.requested == mSwitch.committed);
-    mSwitch.Step(call.requested, k.fade);
-    if (wasPending && call.requested == mSwitch.committed) cv.commitFrame = n;
+    if (!switchAtRest) {
+      const bool wasPending = !(call.requested == mSwitch.committed);
+      mSwitch.Step(call.requested, k.fade);
+      if (wasPending && call.requested == mSwitch.committed) cv.commitFrame = n;
+    }
     cv.fade[n] = mSwitch.gain;
 
     const double inputGain = mInputGain.Of(mGlobals.inputGainDb.value);
@@ -135,7 +151,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     double magnitude[2];
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;
+      if (flushes) cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;  // read by every pass's flush
       if (!settled) sec.saturation.Update(sec.controls.odd.value, headroomDb, sec.controls.even.value);
       const double amount = sec.controls.saturation.value * sec.controls.saturationMix.value;
       cv.saturationAmount[s][n] = amount;
@@ -165,7 +181,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     if (mSwitch.Linked()) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
     cv.magnitude[n] = Stereo(magnitude[0], magnitude[1]);
 
-    if (FlushesAfter(n, firstFlush)) {
+    if (flushes) {
       for (int s = 0; s < 2; ++s)
         if (cv.silent[s][n]) mSections[s].preSaturator.FlushBelow(kFlushFloor);
       if (lanes) {
@@ -187,12 +203,13 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   ChunkValues& cv = mChunk;
   DetectorLanes detectors;
   detectors.Load(mSections[0].detector, mSections[1].detector);
+  FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) cv.power[n] = DetectorLanes::Power(cv.magnitude[n]);
   for (int n = 0; n < frames; ++n) {
     cv.detectorsAlike[n] = detectors.envelope[0] == detectors.envelope[1];  // the slow levels are added below
     detectors.FollowPower(cv.power[n], k);
     cv.envelope[n] = detectors.envelope;
-    if (FlushesAfter(n, firstFlush))
+    if (flush.Due(n))
       detectors.envelope = FlushLanes(detectors.envelope, cv.silent[0][n], cv.silent[1][n], kFlushFloor);
   }
   for (int n = 0; n < frames; ++n) cv.levelDb[n] = DetectorLanes::LevelDb(cv.envelope[n]);
@@ -250,6 +267,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   BallisticsLanes ballistics;
   ballistics.Load(a.ballistics, b.ballistics);
   int lastOwnFrameB = controlsAlike ? -1 : frames - 1;
+  FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) {
     if (controlsAlike) {
       const bool identical = cv.Committed(n).mode == 1.0 && cv.detectorsAlike[n] && cv.thresholdsAlike[n] &&
@@ -258,7 +276,7 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
       if (!identical) lastOwnFrameB = n;
     }
     cv.reductionEnvelopeDb[n] = ballistics.Step(cv.target[n], cv.shares[n], timing, k);
-    if (FlushesAfter(n, firstFlush)) {
+    if (flush.Due(n)) {
       const bool silentA = cv.silent[0][n], silentB = cv.silent[1][n];
       ballistics.envelopeDb = FlushLanes(ballistics.envelopeDb, silentA, silentB, kFlushFloor);
       ballistics.memoryDb = FlushLanes(ballistics.memoryDb, silentA, silentB, kFlushFloor);
@@ -289,6 +307,7 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   const bool lanes = GainStageLanes::Apply(a.gainStage, b.gainStage);
   GainStageLanes gainStages;
   if (lanes) gainStages.Load(a.gainStage, b.gainStage);
+  FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) {
     if (!settled) {
       mGlobals.StepBack(call.globals, k);
@@ -374,7 +393,7 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
       outputs[2 + s][n] = sec.needle.position;
     }
 
-    if (FlushesAfter(n, firstFlush)) {
+    if (flush.Due(n)) {
       for (int s = 0; s < 2; ++s)
         if (cv.silent[s][n]) mSections[s].FlushBack(kFlushFloor);
       if (lanes) {
