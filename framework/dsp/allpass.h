@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "framework/dsp/stereo.h"
+
 namespace qm::dsp {
 
 // y = x1 + a (x - y1), where x1 and y1 are the section's previous input and output.
@@ -108,6 +110,38 @@ struct HalfbandDecimator {
     path1.Clear();
     path2.Clear();
   }
+};
+
+// The two paths of a half-band in the lanes of one value, path 1 left: each section's pair of
+// coefficients side by side.
+template <std::size_t N>
+std::array<Stereo, N> PathLanes(const HalfbandCoefficients<N>& c) {
+  std::array<Stereo, N> lanes;
+  for (std::size_t i = 0; i < N; ++i) lanes[i] = Stereo(c.path1[i], c.path2[i]);
+  return lanes;
+}
+
+// Up-sampling by two with both paths in the lanes of one value: sub-sample 1 left, sub-sample 2
+// right, each lane computing what HalfbandInterpolator's path does.
+template <std::size_t N>
+struct HalfbandInterpolatorLanes {
+  AllpassChain<N, Stereo> paths;
+
+  Stereo Process(double x, const std::array<Stereo, N>& pathLanes) { return paths.Process(Stereo(x), pathLanes); }
+  void Clear() { paths.Clear(); }
+};
+
+// Down-sampling by two with both paths in the lanes of one value: sub-sample 2 enters path 1 (left)
+// and sub-sample 1 path 2 (right), as in HalfbandDecimator; the host sample is half their sum.
+template <std::size_t N>
+struct HalfbandDecimatorLanes {
+  AllpassChain<N, Stereo> paths;
+
+  double Process(Stereo subSamples, const std::array<Stereo, N>& pathLanes) {
+    const Stereo y = paths.Process(Stereo(subSamples.Right(), subSamples.Left()), pathLanes);
+    return 0.5 * (y.Left() + y.Right());
+  }
+  void Clear() { paths.Clear(); }
 };
 
 }  // namespace qm::dsp

@@ -421,30 +421,33 @@ struct Capture {
   void Biquad(const dsp::BiquadCoefficients& c, const dsp::BiquadTdf2<>& f) {
     for (double v : {c.b[0], c.b[1], c.b[2], c.a[1], c.a[2], f.s[0], f.s[1]}) Put(v);
   }
+  // One lane of a chain in lanes: the chain of one path or of one sub-sample.
   template <std::size_t N>
-  void Chain(const dsp::AllpassChain<N>& chain) {
+  void Chain(const dsp::AllpassChain<N, Stereo>& chain, int lane) {
     for (const auto& section : chain.sections) {
-      Put(section.x1);
-      Put(section.y1);
+      Put(section.x1[lane]);
+      Put(section.y1[lane]);
     }
   }
+  // Up-sampling paths 1 and 2, then down-sampling paths 1 and 2.
   template <typename Up, typename Down>
   void Halfband(const Up& up, const Down& down) {
-    Chain(up.path1);
-    Chain(up.path2);
-    Chain(down.path1);
-    Chain(down.path2);
+    for (const auto* chain : {&up.paths, &down.paths})
+      for (int path = 0; path < 2; ++path) Chain(*chain, path);
   }
   void TwoTimes(const Saturator& s) { Halfband(s.up2x, s.down2x); }
+  // The outer factor of two, then the inner one's longer paths, then its shorter ones, each for
+  // the first sub-sample and then the second.
   void FourTimes(const Saturator& s) {
     Halfband(s.up4x, s.down4x);
-    for (const auto& inner : s.inner4x) {
-      Chain(inner.up1);
-      Chain(inner.down1);
+    const InnerOversampler& inner = s.inner4x;
+    for (int subSample = 0; subSample < 2; ++subSample) {
+      Chain(inner.up1, subSample);
+      Chain(inner.down1, subSample);
     }
-    for (const auto& inner : s.inner4x) {
-      Chain(inner.up2);
-      Chain(inner.down2);
+    for (int subSample = 0; subSample < 2; ++subSample) {
+      Chain(inner.up2, subSample);
+      Chain(inner.down2, subSample);
     }
   }
   // The per-section block: detector, needle, memory, filter caches and filters, then 63 spare slots.

@@ -2,6 +2,7 @@
 // sample rate or a reset asks for it.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,17 +25,15 @@ template <int N>
 void Flush(dsp::IirTdf2<N>& filter, double floor) {
   for (double& s : filter.s) Flush(s, floor);
 }
+void Flush(Stereo& x, double floor) {
+  x = FlushLanes(x, true, true, floor);
+}
 template <std::size_t N>
-void Flush(dsp::AllpassChain<N>& chain, double floor) {
+void Flush(dsp::AllpassChain<N, Stereo>& chain, double floor) {
   for (auto& section : chain.sections) {
     Flush(section.x1, floor);
     Flush(section.y1, floor);
   }
-}
-template <typename Halfband>
-void FlushPaths(Halfband& h, double floor) {
-  Flush(h.path1, floor);
-  Flush(h.path2, floor);
 }
 
 // A cookbook shelf written with its slope term: k = sqrt(A) sqrt(c/A + c A + 2) sin w0, where
@@ -82,11 +81,22 @@ void SideChain::FlushBelow(double floor) {
 void GainComputer::SetThreshold(double control) {
   lastThresholdControl = control;
   // Piecewise-linear through the taper points, flat beyond the ends.
-  double db = kThresholdTaperDb[0];
-  for (int i = 0; i + 1 < kTaperPoints; ++i)
-    db += (kThresholdTaperDb[i + 1] - kThresholdTaperDb[i]) *
-          Clamp(control - (kTaperFirstControl + i), 0.0, 1.0);
-  thresholdDb = db;
+  // The taper is the sum over its steps of each step's rise times the part of it that the control
+  // covers; the steps below the control's own add whole and those above add zero, so their part
+  // of the sum is a running total made once, in the same order.
+  static constexpr auto kRisenBelow = [] {
+    std::array<double, kTaperPoints - 1> total{};
+    double db = kThresholdTaperDb[0];
+    for (int i = 0; i + 1 < kTaperPoints; ++i) {
+      total[i] = db;
+      db += kThresholdTaperDb[i + 1] - kThresholdTaperDb[i];
+    }
+    return total;
+  }();
+  const double step = std::floor(control - kTaperFirstControl);
+  const int i = step >= 1.0 ? (step <= kTaperPoints - 2.0 ? static_cast<int>(step) : kTaperPoints - 2) : 0;
+  thresholdDb = kRisenBelow[i] + (kThresholdTaperDb[i + 1] - kThresholdTaperDb[i]) *
+                                     Clamp(control - (kTaperFirstControl + i), 0.0, 1.0);
 }
 
 void GainComputer::LoadCurve(int ratio) {
@@ -173,16 +183,11 @@ void SaturationCurve::Update(double odd, double headroomDb, double even) {
 }
 
 void Saturator::FlushBelow(double floor) {
-  FlushPaths(up2x, floor);
-  FlushPaths(down2x, floor);
-  FlushPaths(up4x, floor);
-  FlushPaths(down4x, floor);
-  for (auto& inner : inner4x) {
-    Flush(inner.up1, floor);
-    Flush(inner.down1, floor);
-    Flush(inner.up2, floor);
-    Flush(inner.down2, floor);
-  }
+  for (auto* chain : {&up2x.paths, &down2x.paths, &up4x.paths, &down4x.paths}) Flush(*chain, floor);
+  Flush(inner4x.up1, floor);
+  Flush(inner4x.down1, floor);
+  Flush(inner4x.up2, floor);
+  Flush(inner4x.down2, floor);
   Flush(dcLevel.value, floor);
 }
 
