@@ -51,13 +51,6 @@ void Section::Reset() {
   needle.Clear();
 }
 
-void Section::FlushBack(double floor) {
-  postSaturator.FlushBelow(floor);
-  tone.FlushBelow(floor);
-  needle.position = dsp::FlushBelow(needle.position, floor);
-  needle.velocity = dsp::FlushBelow(needle.velocity, floor);
-}
-
 void Core::Init() {
   params = Params{};
   Reset();
@@ -121,11 +114,8 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   if (settled)
     for (Section& sec : mSections)
       sec.saturation.Update(sec.controls.odd.value, TaperedHeadroom(), sec.controls.even.value);
-  SideChain& chainA = mSections[0].sideChain;
-  SideChain& chainB = mSections[1].sideChain;
-  const bool lanes = SideChainLanes::Apply(chainA, chainB);
   SideChainLanes chains;
-  if (lanes) chains.Load(chainA, chainB);
+  chains.Load(mSections[0].sideChain, mSections[1].sideChain);
   // Fully open with nothing requested, the fade stays where it is for the call.
   const bool switchAtRest = call.requested == mSwitch.committed && mSwitch.gain == 1.0;
   FlushSchedule flush(firstFlush);
@@ -148,7 +138,6 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     double signal[2] = {midSide ? (xa + xb) * 0.5 : xa, midSide ? (xa - xb) * 0.5 : xb};
     const double headroomDb = TaperedHeadroom();
 
-    double magnitude[2];
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
       if (flushes) cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;  // read by every pass's flush
@@ -164,35 +153,20 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
           signal[s] = signal[s] + (z - signal[s]) * amount;
         }
       }
-      cv.signal[s][n] = signal[s];
     }
-    if (lanes) {
-      Stereo listen;
-      const Stereo detected = chains.Process(Stereo(signal[0], signal[1]), chainA, listen);
-      cv.listen[0][n] = listen.Left();
-      cv.listen[1][n] = listen.Right();
-      magnitude[0] = std::fabs(detected.Left());
-      magnitude[1] = std::fabs(detected.Right());
-    } else {
-      magnitude[0] = std::fabs(chainA.Process(signal[0], cv.listen[0][n]));
-      magnitude[1] = std::fabs(chainB.Process(signal[1], cv.listen[1][n]));
-    }
+    const Stereo sectionSignals(signal[0], signal[1]);
+    cv.signal[n] = sectionSignals;
+    const Stereo magnitude = dsp::Abs(chains.Process(sectionSignals, cv.listen[n]));
     // In ST both detectors hear the louder side chain.
-    if (mSwitch.Linked()) magnitude[0] = magnitude[1] = std::max(magnitude[0], magnitude[1]);
-    cv.magnitude[n] = Stereo(magnitude[0], magnitude[1]);
+    cv.magnitude[n] = mSwitch.Linked() ? dsp::Max(magnitude, SwapLanes(magnitude)) : magnitude;
 
     if (flushes) {
       for (int s = 0; s < 2; ++s)
         if (cv.silent[s][n]) mSections[s].preSaturator.FlushBelow(kFlushFloor);
-      if (lanes) {
-        chains.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
-      } else {
-        if (cv.silent[0][n]) chainA.FlushBelow(kFlushFloor);
-        if (cv.silent[1][n]) chainB.FlushBelow(kFlushFloor);
-      }
+      chains.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
     }
   }
-  if (lanes) chains.Store(chainA, chainB);
+  chains.Store(mSections[0].sideChain, mSections[1].sideChain);
   cv.after = mSwitch.committed;
 }
 
@@ -298,15 +272,22 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   Section& b = mSections[1];
   const bool settled = mGlobals.BackSettled(call.globals, k) && a.controls.BackSettled(call.targets[0], k) &&
                        b.controls.BackSettled(call.targets[1], k);
-  // A centred tone at rest passes its section unchanged; settled, it stays so for the call.
-  bool toneIdle[2];
-  for (int s = 0; s < 2; ++s)
-    toneIdle[s] = settled && mSections[s].tone.Idle(mSections[s].controls.tone.value);
+  // Settled, the tone designs hold for the call: both sections' shelves then run in lanes, or not
+  // at all while both are centred and at rest. A gliding knob redesigns them frame by frame.
+  bool tonesIdle = false;
+  ToneLanes tones;
+  if (settled) {
+    for (Section& s : mSections) s.tone.Prepare(s.controls.tone.value, call.sampleRate);
+    tonesIdle = a.tone.AtRest() && b.tone.AtRest();
+    tones.Load(a.tone, b.tone);
+  }
   // Settled and off, the bypass crossfade leaves the processed signal as it is.
   const bool bypassOff = settled && mGlobals.bypass.value == 0.0;
-  const bool lanes = GainStageLanes::Apply(a.gainStage, b.gainStage);
   GainStageLanes gainStages;
-  if (lanes) gainStages.Load(a.gainStage, b.gainStage);
+  gainStages.Load(a.gainStage, b.gainStage);
+  dsp::MassSpringNeedlePair needles;
+  needles.position = Stereo(a.needle.position, b.needle.position);
+  needles.velocity = Stereo(a.needle.velocity, b.needle.velocity);
   FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) {
     if (!settled) {
@@ -318,43 +299,29 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
 
     // In MS the balance takes compression away from the mid (positive) or the side (negative).
     const double balance = mGlobals.balance.value;
-    const double weight[2] = {midSide ? Clamp(1.0 - balance, 0.0, 1.0) : 1.0,
-                              midSide ? Clamp(1.0 + balance, 0.0, 1.0) : 1.0};
-    double reductionDb[2], makeupDb[2], gain[2], signal[2];
+    const Stereo weight =
+        midSide ? Stereo(Clamp(1.0 - balance, 0.0, 1.0), Clamp(1.0 + balance, 0.0, 1.0)) : Stereo(1.0);
+    const Stereo reductionDb = weight * cv.reductionEnvelopeDb[n];
+    const Stereo makeupDb = SelectGreater(weight, 0.0, Stereo(a.controls.makeupDb.value, b.controls.makeupDb.value), 0.0);
+    const Stereo amplified = gainStages.Process(
+        cv.signal[n], AmplifierGain(makeupDb + reductionDb), reductionDb,
+        Stereo(a.controls.compIn.value, b.controls.compIn.value), Stereo(a.controls.mix.value, b.controls.mix.value));
+    double saturated[2] = {amplified.Left(), amplified.Right()};
     for (int s = 0; s < 2; ++s) {
-      reductionDb[s] = weight[s] * cv.reductionEnvelopeDb[n][s];
-      makeupDb[s] = weight[s] > 0.0 ? mSections[s].controls.makeupDb.value : 0.0;
-    }
-    gain[0] = AmplifierGain(makeupDb[0] + reductionDb[0]);
-    gain[1] = reductionDb[1] == reductionDb[0] && makeupDb[1] == makeupDb[0]
-                  ? gain[0]
-                  : AmplifierGain(makeupDb[1] + reductionDb[1]);
-    if (lanes) {
-      const Stereo v = gainStages.Process(Stereo(cv.signal[0][n], cv.signal[1][n]), Stereo(gain[0], gain[1]),
-                                          Stereo(reductionDb[0], reductionDb[1]),
-                                          Stereo(a.controls.compIn.value, b.controls.compIn.value),
-                                          Stereo(a.controls.mix.value, b.controls.mix.value), a.gainStage);
-      signal[0] = v.Left();
-      signal[1] = v.Right();
-    } else {
-      for (int s = 0; s < 2; ++s) {
-        const SectionControls& c = mSections[s].controls;
-        signal[s] = mSections[s].gainStage.Process(cv.signal[s][n], gain[s], reductionDb[s], c.compIn.value,
-                                                   c.mix.value);
-      }
-    }
-    for (int s = 0; s < 2; ++s) {
-      Section& sec = mSections[s];
-      double v = signal[s];
       const double amount = cv.saturationAmount[s][n];
       if (amount > kSaturatorAwake) {
-        const SaturationCurve curve{.clipLevel = cv.clipLevel[s][n],
-                                    .evenCoefficient = cv.evenCoefficient[s][n]};
-        const double z = sec.postSaturator.Process(v, curve, committed.oversampling, k.dcBlock);
+        double& v = saturated[s];
+        const SaturationCurve curve{.clipLevel = cv.clipLevel[s][n], .evenCoefficient = cv.evenCoefficient[s][n]};
+        const double z = mSections[s].postSaturator.Process(v, curve, committed.oversampling, k.dcBlock);
         if (committed.position[s] != 0.0) v = v + (z - v) * amount;
       }
-      signal[s] = toneIdle[s] ? v : sec.tone.Process(v, sec.controls.tone.value, call.sampleRate);
     }
+    Stereo signal(saturated[0], saturated[1]);
+    if (!settled)
+      signal = Stereo(a.tone.Process(saturated[0], a.controls.tone.value, call.sampleRate),
+                      b.tone.Process(saturated[1], b.controls.tone.value, call.sampleRate));
+    else if (!tonesIdle)
+      signal = tones.Process(signal);
 
     // Decoding and width.
     const double width = mGlobals.width.value;
@@ -373,7 +340,7 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
     if (listened != 0.0) {
       const double share = 1.0 / std::max(listened, 1.0);
       const bool both = listened > 1.5;
-      const double ca = cv.listen[0][n], cb = cv.listen[1][n];
+      const double ca = cv.listen[n][0], cb = cv.listen[n][1];
       const double listenL = share * la * ca + share * lb * (both ? 0.0 : cb);
       const double listenR = share * lb * cb + share * la * (both ? 0.0 : ca);
       const double lambda = std::min(listened, 1.0);
@@ -387,24 +354,30 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
     const double bypass = mGlobals.bypass.value;
     outputs[0][n] = bypassOff ? outL : outL + bypass * (left[n] - outL);
     outputs[1][n] = bypassOff ? outR : outR + bypass * (right[n] - outR);
-    for (int s = 0; s < 2; ++s) {
-      Section& sec = mSections[s];
-      sec.needle.Step(std::min(reductionDb[s], 0.0) * sec.controls.compIn.value, kNeedle, call.invRate);
-      outputs[2 + s][n] = sec.needle.position;
-    }
+    const Stereo needleTargets =
+        Min(reductionDb, 0.0) * Stereo(a.controls.compIn.value, b.controls.compIn.value);
+    const Stereo positions = needles.Step(needleTargets, kNeedle, call.invRate);
+    outputs[2][n] = positions.Left();
+    outputs[3][n] = positions.Right();
 
     if (flush.Due(n)) {
+      const bool silentA = cv.silent[0][n], silentB = cv.silent[1][n];
       for (int s = 0; s < 2; ++s)
-        if (cv.silent[s][n]) mSections[s].FlushBack(kFlushFloor);
-      if (lanes) {
-        gainStages.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
+        if (cv.silent[s][n]) mSections[s].postSaturator.FlushBelow(kFlushFloor);
+      gainStages.FlushBelow(kFlushFloor, silentA, silentB);
+      if (settled) {
+        tones.FlushBelow(kFlushFloor, silentA, silentB);
       } else {
-        for (int s = 0; s < 2; ++s)
-          if (cv.silent[s][n]) mSections[s].gainStage.FlushBelow(kFlushFloor);
+        if (silentA) a.tone.FlushBelow(kFlushFloor);
+        if (silentB) b.tone.FlushBelow(kFlushFloor);
       }
+      for (Stereo* v : {&needles.position, &needles.velocity}) *v = FlushLanes(*v, silentA, silentB, kFlushFloor);
     }
   }
-  if (lanes) gainStages.Store(a.gainStage, b.gainStage);
+  gainStages.Store(a.gainStage, b.gainStage);
+  if (settled) tones.Store(a.tone, b.tone);
+  a.needle = {needles.position.Left(), needles.velocity.Left()};
+  b.needle = {needles.position.Right(), needles.velocity.Right()};
 }
 
 namespace {

@@ -44,8 +44,6 @@ struct Section {
   dsp::MassSpringNeedle needle;
 
   void Reset();
-  // Decayed histories of the back pass to exact zeros (the other passes flush what they own).
-  void FlushBack(double floor);
 };
 
 class Core {
@@ -75,9 +73,8 @@ class Core {
   // Per-frame values that a pass hands to the next. A switch commits at most once per call, since
   // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
   struct ChunkValues {
-    double signal[2][kChunk], listen[2][kChunk];
     // Per frame, section a in the left lane and section b in the right.
-    Stereo magnitude[kChunk], power[kChunk], envelope[kChunk], levelDb[kChunk], slowLevelDb[kChunk],
+    Stereo signal[kChunk], listen[kChunk], magnitude[kChunk], power[kChunk], envelope[kChunk], levelDb[kChunk], slowLevelDb[kChunk],
         target[kChunk], reductionEnvelopeDb[kChunk];
     BallisticsLanes::Shares shares[kChunk];
     double thresholdB[kChunk];

@@ -10,9 +10,11 @@
 
 namespace qm::tessaly {
 
-// Linear gain of a reduction plus make-up (dB), with the amplifier's fixed trim of -0.0482 dB.
-inline double AmplifierGain(double totalDb) {
-  return dsp::Exp(0.11512925464970229 * totalDb - 0.005549230074115651);
+// Linear gains of reductions plus make-ups (dB), with the amplifier's fixed trim of -0.0482 dB.
+inline Stereo AmplifierGain(Stereo totalDb) {
+  const Stereo x = Stereo(0.11512925464970229) * totalDb - 0.005549230074115651;
+  if (x[0] > -708.0 && x[0] < 709.0 && x[1] > -708.0 && x[1] < 709.0) return dsp::ExpFinite(x);
+  return PerLane(x, [](double lane) { return dsp::Exp(lane); });
 }
 
 class GainStage {
@@ -23,15 +25,6 @@ class GainStage {
   void DesignOnce(double sampleRate) {
     if (highPass.a[1] == 0.0) Design(sampleRate);
   }
-  // `s` the section signal, `gain` from AmplifierGain, `reductionDb` the weighted reduction,
-  // `compIn` and `mix` the smoothed switch and mix. Returns the new section signal.
-  double Process(double s, double gain, double reductionDb, double compIn, double mix) {
-    const double v = s * gain - 6.9e-06 * reductionDb;
-    const double q = lowShelfFilter.Process(highPassFilter.Process(v, highPass), lowShelf);
-    return s + (q - s) * compIn * mix;
-  }
-  void FlushBelow(double floor);
-
   dsp::BiquadCoefficients highPass = kPassThrough, lowShelf = kPassThrough;
   dsp::BiquadTdf2<> highPassFilter, lowShelfFilter;
 
@@ -39,15 +32,16 @@ class GainStage {
   void Design(double sampleRate);
 };
 
-// Both sections' gain stages as one, while their filters are the same (they are designed from the
-// sample rate alone).
+// Both sections' gain stages in the lanes of one value, section a left. `s` the section signals,
+// `gain` from AmplifierGain, `reductionDb` the weighted reductions, `compIn` and `mix` the smoothed
+// switches and mixes; returns the new section signals.
 struct GainStageLanes {
+  dsp::IirLaneCoefficients<2> highPass, lowShelf;
   dsp::BiquadTdf2<Stereo> highPassFilter, lowShelfFilter;
 
-  static bool Apply(const GainStage& a, const GainStage& b) {
-    return SameDesign(a.highPass, b.highPass) && SameDesign(a.lowShelf, b.lowShelf);
-  }
   void Load(const GainStage& a, const GainStage& b) {
+    highPass = CoefficientLanes(a.highPass, b.highPass);
+    lowShelf = CoefficientLanes(a.lowShelf, b.lowShelf);
     ToLanes(a.highPassFilter, b.highPassFilter, highPassFilter);
     ToLanes(a.lowShelfFilter, b.lowShelfFilter, lowShelfFilter);
   }
@@ -55,11 +49,9 @@ struct GainStageLanes {
     FromLanes(highPassFilter, a.highPassFilter, b.highPassFilter);
     FromLanes(lowShelfFilter, a.lowShelfFilter, b.lowShelfFilter);
   }
-  // As GainStage::Process, lane by lane; `design` holds the coefficients both share.
-  Stereo Process(Stereo s, Stereo gain, Stereo reductionDb, Stereo compIn, Stereo mix,
-                 const GainStage& design) {
+  Stereo Process(Stereo s, Stereo gain, Stereo reductionDb, Stereo compIn, Stereo mix) {
     const Stereo v = s * gain - Stereo(6.9e-06) * reductionDb;
-    const Stereo q = lowShelfFilter.Process(highPassFilter.Process(v, design.highPass), design.lowShelf);
+    const Stereo q = lowShelfFilter.Process(highPassFilter.Process(v, highPass), lowShelf);
     return s + (q - s) * compIn * mix;
   }
   void FlushBelow(double floor, bool laneA, bool laneB) {

@@ -11,9 +11,17 @@ namespace qm::tessaly {
 
 using dsp::Stereo;
 
+inline Stereo SwapLanes(Stereo x) { return Stereo(x.Right(), x.Left()); }
+
+// The coefficients of two filters of one order side by side, `a` left.
 template <int N>
-bool SameDesign(const dsp::IirCoefficients<N>& a, const dsp::IirCoefficients<N>& b) {
-  return a.b == b.b && a.a == b.a;
+dsp::IirLaneCoefficients<N> CoefficientLanes(const dsp::IirCoefficients<N>& a, const dsp::IirCoefficients<N>& b) {
+  dsp::IirLaneCoefficients<N> lanes;
+  for (int k = 0; k <= N; ++k) {
+    lanes.b[k] = Stereo(a.b[k], b.b[k]);
+    lanes.a[k] = Stereo(a.a[k], b.a[k]);
+  }
+  return lanes;
 }
 
 template <int N>

@@ -20,12 +20,6 @@ class SideChain {
   // Redesigns the filters whose parameters changed (the raw parameters are compared).
   void Design(const SectionParams& p, double sampleRate);
 
-  // Returns the detector signal; `listen` receives the signal after the first three filters.
-  double Process(double x, double& listen) {
-    listen = lowPass1.Process(peak1.Process(highPass1.Process(x, highPass), peak), lowPass);
-    return lowPass2.Process(peak2.Process(highPass2.Process(listen, highPass), peak), lowPass);
-  }
-  void FlushBelow(double floor);
 
   // Design caches: no parameter takes these start values.
   double lastHighPassHz = -1.0, lastPeakHz = -1.0, lastPeakDb = -99.0, lastLowPassHz = -1.0;
@@ -33,15 +27,16 @@ class SideChain {
   dsp::BiquadTdf2<> highPass1, peak1, lowPass1, highPass2, peak2, lowPass2;
 };
 
-// Both sections' side chains as one, while their filters are the same.
+// Both sections' side chains in the lanes of one value, section a left, each lane with its own
+// section's coefficients.
 struct SideChainLanes {
+  dsp::IirLaneCoefficients<2> highPass, peak, lowPass;
   dsp::IirTdf2<2, Stereo> highPass1, peak1, lowPass1, highPass2, peak2, lowPass2;
 
-  static bool Apply(const SideChain& a, const SideChain& b) {
-    return SameDesign(a.highPass, b.highPass) && SameDesign(a.peak, b.peak) &&
-           SameDesign(a.lowPass, b.lowPass);
-  }
   void Load(const SideChain& a, const SideChain& b) {
+    highPass = CoefficientLanes(a.highPass, b.highPass);
+    peak = CoefficientLanes(a.peak, b.peak);
+    lowPass = CoefficientLanes(a.lowPass, b.lowPass);
     ToLanes(a.highPass1, b.highPass1, highPass1);
     ToLanes(a.peak1, b.peak1, peak1);
     ToLanes(a.lowPass1, b.lowPass1, lowPass1);
@@ -57,12 +52,10 @@ struct SideChainLanes {
     FromLanes(peak2, a.peak2, b.peak2);
     FromLanes(lowPass2, a.lowPass2, b.lowPass2);
   }
-  // `design` holds the coefficients both share.
-  Stereo Process(Stereo x, const SideChain& design, Stereo& listen) {
-    listen =
-        lowPass1.Process(peak1.Process(highPass1.Process(x, design.highPass), design.peak), design.lowPass);
-    return lowPass2.Process(peak2.Process(highPass2.Process(listen, design.highPass), design.peak),
-                            design.lowPass);
+  // Returns the detector signals; `listen` receives the signals after the first three filters.
+  Stereo Process(Stereo x, Stereo& listen) {
+    listen = lowPass1.Process(peak1.Process(highPass1.Process(x, highPass), peak), lowPass);
+    return lowPass2.Process(peak2.Process(highPass2.Process(listen, highPass), peak), lowPass);
   }
   void FlushBelow(double floor, bool laneA, bool laneB) {
     for (auto* f : {&highPass1, &peak1, &lowPass1, &highPass2, &peak2, &lowPass2})

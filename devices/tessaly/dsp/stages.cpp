@@ -74,10 +74,6 @@ void SideChain::Design(const SectionParams& p, double sampleRate) {
   }
 }
 
-void SideChain::FlushBelow(double floor) {
-  for (auto* f : {&highPass1, &peak1, &lowPass1, &highPass2, &peak2, &lowPass2}) Flush(*f, floor);
-}
-
 void GainComputer::SetThreshold(double control) {
   lastThresholdControl = control;
   // Piecewise-linear through the taper points, flat beyond the ends.
@@ -145,11 +141,6 @@ void GainStage::Design(double sampleRate) {
                 1.0033385525157736 * (2.003338552515774 - 0.0033385525157736406 * lsCos - k) / a0};
   lowShelf.a = {1.0, (-0.006677105031547281 - 4.006677105031548 * lsCos) / a0,
                 (2.003338552515774 + 0.0033385525157736406 * lsCos - k) / a0};
-}
-
-void GainStage::FlushBelow(double floor) {
-  Flush(highPassFilter, floor);
-  Flush(lowShelfFilter, floor);
 }
 
 void Tone::Design(double tone, double sampleRate) {
