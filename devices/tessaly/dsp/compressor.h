@@ -90,8 +90,9 @@ class GainComputer {
 };
 
 // x^1e-12 on each lane, x > 0. The result lies within 1e-9 of 1, where 1 + 1e-12 ln x is exact to the
-// last bit and ln x needs only five digits: three terms of the atanh series on the mantissa give
-// them. Lanes that are not finite normal numbers take the standard library's path.
+// last bit and ln x needs only five digits: a polynomial of the sixth degree in m - 1 gives ln m to
+// 2e-6 for the mantissa m in [0.707, 1.414], without a division, since the envelope's recursion
+// waits on it. Lanes that are not finite normal numbers take the standard library's path.
 inline Stereo TrillionthPower(Stereo x) {
   using Bits = dsp::detail::Bits;
   using Lanes = Stereo::Lanes;
@@ -103,11 +104,14 @@ inline Stereo TrillionthPower(Stereo x) {
   const Lanes exponent = std::bit_cast<Lanes>((bits >> 52) | 0x4330000000000000ull) - (4503599627370496.0 + 1023.0);
   const Lanes m = std::bit_cast<Lanes>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
   const auto high = m > 1.4142135623730951;
-  const Lanes mr = high ? m * 0.5 : m;
-  const Lanes er = high ? exponent + 1.0 : exponent;
-  const Lanes s = (mr - 1.0) / (mr + 1.0), s2 = s * s;
-  const Lanes ln = er * 0.6931471805599453 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
-  return Stereo(1.0 + 1e-12 * ln);
+  const Lanes t = (high ? m * 0.5 : m) - 1.0;
+  const Lanes e = high ? exponent + 1.0 : exponent;
+  // Estrin's order: the three pairs side by side.
+  const Lanes t2 = t * t;
+  const Lanes lnM = t * ((1.0000143715621037 + t * -0.49984405491333866) +
+                         t2 * (0.33224232787497526 + t * -0.25487297874294845) +
+                         (t2 * t2) * (0.22325265337992806 + t * -0.14230193419004206));
+  return Stereo(1.0 + 1e-12 * (e * 0.6931471805599453 + lnM));
 }
 
 // The release slows by 0.1 percent per dB of present gain reduction.
@@ -250,12 +254,12 @@ inline Stereo BallisticsLanes::Step(Stereo targetDb, const Shares& s, const Timi
   // a branch would be mispredicted.
   const Stereo q = TrillionthPower(SelectGreater(0.0, d, -d, 1.0));
   const Stereo attackStep = d * Stereo(0.5) * (s.attack + s.attack * q);
-  // 1 - exp(-z) by its series to the fifth power.
+  // 1 - exp(-z) by its series to the fifth power, z - z^2/2 + z^3/6 - z^4/24 + z^5/120, summed in
+  // three groups side by side: the envelope's recursion waits on it.
   const Stereo z = Stereo(1.0) / (s.releaseA - s.releaseB * envelopeDb);
-  const Stereo series =
-      z * (Stereo(1.0) -
-           z * (Stereo(0.5) -
-                z * (Stereo(0.16666666666666666) - z * (Stereo(0.041666666666666664) - z * 0.008333333333333333))));
+  const Stereo z2 = z * z;
+  const Stereo series = z * (Stereo(1.0) - z * 0.5) + z2 * z * (Stereo(0.16666666666666666) - z * 0.041666666666666664) +
+                        (z2 * z2) * (z * 0.008333333333333333);
   const Stereo releaseStep = SelectGreater(t.autoFree, 0.5, k.autoRelease, series) * (targetDb - envelopeDb);
   envelopeDb = envelopeDb + SelectGreater(0.0, d, attackStep, releaseStep);
   return envelopeDb;
