@@ -99,14 +99,17 @@ struct GlobalControls {
     Follow(inputGainDb, t.inputGainDb, k.control);
     Follow(headroomDb, t.headroomDb, k.control);
   }
-  bool BackSettled(const GlobalTargets& t, const RateShares& k) const {
-    return AtRest(outputGainDb, t.outputGainDb, k.control) && AtRest(width, t.width, k.control) &&
-           AtRest(balance, t.balance, k.control) && AtRest(bypass, t.bypass, k.switched);
+  bool AmplifierSettled(const GlobalTargets& t, const RateShares& k) const {
+    return AtRest(balance, t.balance, k.control);
   }
-  void StepBack(const GlobalTargets& t, const RateShares& k) {
+  void StepAmplifier(const GlobalTargets& t, const RateShares& k) { Follow(balance, t.balance, k.control); }
+  bool OutputSettled(const GlobalTargets& t, const RateShares& k) const {
+    return AtRest(outputGainDb, t.outputGainDb, k.control) && AtRest(width, t.width, k.control) &&
+           AtRest(bypass, t.bypass, k.switched);
+  }
+  void StepOutput(const GlobalTargets& t, const RateShares& k) {
     Follow(outputGainDb, t.outputGainDb, k.control);
     Follow(width, t.width, k.control);
-    Follow(balance, t.balance, k.control);
     Follow(bypass, t.bypass, k.switched);
   }
 };
@@ -129,15 +132,19 @@ struct SectionControls {
     Follow(odd, t.odd, k.control);
     Follow(even, t.even, k.control);
   }
-  bool BackSettled(const SectionTargets& t, const RateShares& k) const {
+  bool AmplifierSettled(const SectionTargets& t, const RateShares& k) const {
     return AtRest(makeupDb, t.makeupDb, k.control) && AtRest(mix, t.mix, k.control) &&
-           AtRest(compIn, t.compIn, k.switched) && AtRest(tone, t.tone, k.control) &&
-           AtRest(listen, t.listen, k.switched);
+           AtRest(compIn, t.compIn, k.switched);
   }
-  void StepBack(const SectionTargets& t, const RateShares& k) {
+  void StepAmplifier(const SectionTargets& t, const RateShares& k) {
     Follow(makeupDb, t.makeupDb, k.control);
     Follow(mix, t.mix, k.control);
     Follow(compIn, t.compIn, k.switched);
+  }
+  bool OutputSettled(const SectionTargets& t, const RateShares& k) const {
+    return AtRest(tone, t.tone, k.control) && AtRest(listen, t.listen, k.switched);
+  }
+  void StepOutput(const SectionTargets& t, const RateShares& k) {
     Follow(tone, t.tone, k.control);
     Follow(listen, t.listen, k.switched);
   }

@@ -91,18 +91,24 @@ void Core::Perform(const double* const* inputs, double* const* outputs, int fram
     const int firstFlush = kFlushPeriod - 1 - static_cast<int>(mFlushCounter);
     double* chunkOutputs[kNumOutputs];
     for (int o = 0; o < kNumOutputs; ++o) chunkOutputs[o] = outputs[o] + offset;
-    FrontPass(inputs[0] + offset, inputs[1] + offset, n, firstFlush, call);
+    const double* left = inputs[0] + offset;
+    const double* right = inputs[1] + offset;
+    InputStagePass(left, right, n, firstFlush, call);
+    PreSaturationPass(n);
+    SideChainPass(n, firstFlush);
     DetectorPass(n, firstFlush);
     CompressorPass(n, firstFlush, call);
-    BackPass(inputs[0] + offset, inputs[1] + offset, chunkOutputs, n, firstFlush, call);
+    AmplifierPass(chunkOutputs, n, firstFlush, call);
+    PostSaturationPass(n);
+    OutputPass(left, right, chunkOutputs, n, firstFlush, call);
     mFlushCounter = static_cast<double>((static_cast<int>(mFlushCounter) + n) % kFlushPeriod);
   }
 }
 
-// Control smoothing of the front's controls, the switch fade, the input stage, the saturation
-// before the compressors and the side chains.
-void Core::FrontPass(const double* left, const double* right, int frames, int firstFlush,
-                     const CallSettings& call) {
+// Control smoothing of the front's controls, the switch fade and the input stage, with the
+// saturation amounts and curves of every frame and the frames whose states are flushed.
+void Core::InputStagePass(const double* left, const double* right, int frames, int firstFlush,
+                          const CallSettings& call) {
   const RateShares& k = mRates;
   ChunkValues& cv = mChunk;
   cv.commitFrame = frames;
@@ -114,8 +120,6 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   if (settled)
     for (Section& sec : mSections)
       sec.saturation.Update(sec.controls.odd.value, TaperedHeadroom(), sec.controls.even.value);
-  SideChainLanes chains;
-  chains.Load(mSections[0].sideChain, mSections[1].sideChain);
   // Fully open with nothing requested, the fade stays where it is for the call.
   const bool switchAtRest = call.requested == mSwitch.committed && mSwitch.gain == 1.0;
   FlushSchedule flush(firstFlush);
@@ -135,39 +139,72 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     const double inputGain = mInputGain.Of(mGlobals.inputGainDb.value);
     const double xa = inputGain * left[n], xb = inputGain * right[n];
     const bool midSide = mSwitch.MidSide();
-    double signal[2] = {midSide ? (xa + xb) * 0.5 : xa, midSide ? (xa - xb) * 0.5 : xb};
+    const double signal[2] = {midSide ? (xa + xb) * 0.5 : xa, midSide ? (xa - xb) * 0.5 : xb};
     const double headroomDb = TaperedHeadroom();
-
     for (int s = 0; s < 2; ++s) {
       Section& sec = mSections[s];
-      if (flushes) cv.silent[s][n] = std::fabs(signal[s]) < kSilentInput;  // read by every pass's flush
+      cv.section[s][n] = signal[s];
+      // A section's states are flushed where its input is silent.
+      cv.flushes[s][n] = flushes && std::fabs(signal[s]) < kSilentInput;
       if (!settled) sec.saturation.Update(sec.controls.odd.value, headroomDb, sec.controls.even.value);
       const double amount = sec.controls.saturation.value * sec.controls.saturationMix.value;
       cv.saturationAmount[s][n] = amount;
-      if (amount > kSaturatorAwake) {
-        cv.clipLevel[s][n] = sec.saturation.clipLevel;
-        cv.evenCoefficient[s][n] = sec.saturation.evenCoefficient;
-        if (mSwitch.committed.position[s] == 0.0) {
-          const double z =
-              sec.preSaturator.Process(signal[s], sec.saturation, mSwitch.committed.oversampling, k.dcBlock);
-          signal[s] = signal[s] + (z - signal[s]) * amount;
-        }
-      }
-    }
-    const Stereo sectionSignals(signal[0], signal[1]);
-    cv.signal[n] = sectionSignals;
-    const Stereo magnitude = dsp::Abs(chains.Process(sectionSignals, cv.listen[n]));
-    // In ST both detectors hear the louder side chain.
-    cv.magnitude[n] = mSwitch.Linked() ? dsp::Max(magnitude, SwapLanes(magnitude)) : magnitude;
-
-    if (flushes) {
-      for (int s = 0; s < 2; ++s)
-        if (cv.silent[s][n]) mSections[s].preSaturator.FlushBelow(kFlushFloor);
-      chains.FlushBelow(kFlushFloor, cv.silent[0][n], cv.silent[1][n]);
+      cv.saturates[s][n] = amount > kSaturatorAwake;
+      cv.clipLevel[s][n] = sec.saturation.clipLevel;
+      cv.evenCoefficient[s][n] = sec.saturation.evenCoefficient;
     }
   }
-  chains.Store(mSections[0].sideChain, mSections[1].sideChain);
   cv.after = mSwitch.committed;
+}
+
+template <typename Saturate>
+void Core::ForEachSwitchSegment(int frames, int section, Saturate saturate) {
+  ChunkValues& cv = mChunk;
+  const int ends[2] = {cv.commitFrame, frames};
+  for (int segment = 0, begin = 0; segment < 2; begin = ends[segment++]) {
+    if (begin == ends[segment]) continue;
+    saturate(Saturator::Block{.begin = begin,
+                              .end = ends[segment],
+                              .clipLevel = cv.clipLevel[section],
+                              .evenCoefficient = cv.evenCoefficient[section],
+                              .runs = cv.saturates[section],
+                              .flushes = cv.flushes[section]},
+             segment == 0 ? cv.before : cv.after);
+  }
+}
+
+// The saturators before the compressors, on the sections placed Pre, a block at a time.
+void Core::PreSaturationPass(int frames) {
+  ChunkValues& cv = mChunk;
+  for (int s = 0; s < 2; ++s) {
+    Saturator& saturator = mSections[s].preSaturator;
+    double* signal = cv.section[s];
+    ForEachSwitchSegment(frames, s, [&](const Saturator::Block& block, const SwitchSettings& committed) {
+      if (committed.position[s] != 0.0) {
+        saturator.FlushIdle(block, kFlushFloor);
+        return;
+      }
+      saturator.Process(signal, cv.wet, block, committed.oversampling, mRates.dcBlock, kFlushFloor,
+                        cv.Workspace());
+      for (int n = block.begin; n < block.end; ++n)
+        if (block.runs[n]) signal[n] = signal[n] + (cv.wet[n] - signal[n]) * cv.saturationAmount[s][n];
+    });
+  }
+}
+
+// The side chains of both sections in lanes, and the magnitudes that the detectors hear.
+void Core::SideChainPass(int frames, int firstFlush) {
+  ChunkValues& cv = mChunk;
+  SideChainLanes chains;
+  chains.Load(mSections[0].sideChain, mSections[1].sideChain);
+  FlushSchedule flush(firstFlush);
+  for (int n = 0; n < frames; ++n) {
+    const Stereo magnitude = dsp::Abs(chains.Process(Stereo(cv.section[0][n], cv.section[1][n]), cv.listen[n]));
+    // In ST both detectors hear the louder side chain.
+    cv.magnitude[n] = cv.Committed(n).mode == 1.0 ? dsp::Max(magnitude, SwapLanes(magnitude)) : magnitude;
+    if (flush.Due(n)) chains.FlushBelow(kFlushFloor, cv.flushes[0][n], cv.flushes[1][n]);
+  }
+  chains.Store(mSections[0].sideChain, mSections[1].sideChain);
 }
 
 // The level detectors of both sections in the lanes of one value, one step at a time over the
@@ -178,15 +215,15 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   DetectorLanes detectors;
   detectors.Load(mSections[0].detector, mSections[1].detector);
   FlushSchedule flush(firstFlush);
-  for (int n = 0; n < frames; ++n) cv.power[n] = DetectorLanes::Power(cv.magnitude[n]);
+  EachFrame(cv.magnitude, cv.power, frames, DetectorLanes::Power);
   for (int n = 0; n < frames; ++n) {
     cv.detectorsAlike[n] = detectors.envelope[0] == detectors.envelope[1];  // the slow levels are added below
     detectors.FollowPower(cv.power[n], k);
     cv.envelope[n] = detectors.envelope;
     if (flush.Due(n))
-      detectors.envelope = FlushLanes(detectors.envelope, cv.silent[0][n], cv.silent[1][n], kFlushFloor);
+      detectors.envelope = FlushLanes(detectors.envelope, cv.flushes[0][n], cv.flushes[1][n], kFlushFloor);
   }
-  for (int n = 0; n < frames; ++n) cv.levelDb[n] = DetectorLanes::LevelDb(cv.envelope[n]);
+  EachFrame(cv.envelope, cv.levelDb, frames, DetectorLanes::LevelDb);
   for (int n = 0; n < frames; ++n) {
     cv.detectorsAlike[n] = cv.detectorsAlike[n] && detectors.slowLevelDb[0] == detectors.slowLevelDb[1];
     detectors.FollowLevel(cv.levelDb[n], k);
@@ -231,12 +268,30 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     }
     const Stereo level = cv.levelDb[n];
     const double thresholdA = a.controls.threshold.value, thresholdB = b.controls.threshold.value;
-    cv.target[n] = Stereo(a.computer.TargetDb(level[0], thresholdA, ratioA),
-                          mComputerB.TargetDb(level[1], thresholdB, ratioB));
-    cv.shares[n] = BallisticsLanes::SharesFor(timing, level, cv.slowLevelDb[n]);
+    const double targetA = a.computer.TargetDb(level[0], thresholdA, ratioA);
+    // Equal inputs give equal targets; only unequal ones are looked up again.
+    const bool targetsAlike = controlsAlike && thresholdB == thresholdA && LanesEqual(level);
+    cv.target[n] = Stereo(targetA, targetsAlike ? targetA : mComputerB.TargetDb(level[1], thresholdB, ratioB));
     cv.thresholdB[n] = thresholdB;
     cv.thresholdsAlike[n] = thresholdB == thresholdA;
   }
+  // With the same timing in both lanes, two frames whose sections hear the same levels share the
+  // work, one in each lane, as EachFrame does.
+  const auto pairable = [&cv](int n) { return LanesEqual(cv.levelDb[n]) && LanesEqual(cv.slowLevelDb[n]); };
+  int n = 0;
+  for (; n + 1 < frames; n += 2) {
+    if (controlsAlike && pairable(n) && pairable(n + 1)) {
+      const BallisticsLanes::Shares both =
+          BallisticsLanes::SharesFor(timing, Stereo(cv.levelDb[n].Left(), cv.levelDb[n + 1].Left()),
+                                     Stereo(cv.slowLevelDb[n].Left(), cv.slowLevelDb[n + 1].Left()));
+      cv.shares[n] = {Stereo(both.attack.Left()), Stereo(both.releaseA.Left()), Stereo(both.releaseB.Left())};
+      cv.shares[n + 1] = {Stereo(both.attack.Right()), Stereo(both.releaseA.Right()), Stereo(both.releaseB.Right())};
+    } else {
+      cv.shares[n] = BallisticsLanes::SharesFor(timing, cv.levelDb[n], cv.slowLevelDb[n]);
+      cv.shares[n + 1] = BallisticsLanes::SharesFor(timing, cv.levelDb[n + 1], cv.slowLevelDb[n + 1]);
+    }
+  }
+  if (n < frames) cv.shares[n] = BallisticsLanes::SharesFor(timing, cv.levelDb[n], cv.slowLevelDb[n]);
 
   BallisticsLanes ballistics;
   ballistics.Load(a.ballistics, b.ballistics);
@@ -251,9 +306,9 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
     }
     cv.reductionEnvelopeDb[n] = ballistics.Step(cv.target[n], cv.shares[n], timing, k);
     if (flush.Due(n)) {
-      const bool silentA = cv.silent[0][n], silentB = cv.silent[1][n];
-      ballistics.envelopeDb = FlushLanes(ballistics.envelopeDb, silentA, silentB, kFlushFloor);
-      ballistics.memoryDb = FlushLanes(ballistics.memoryDb, silentA, silentB, kFlushFloor);
+      const bool flushA = cv.flushes[0][n], flushB = cv.flushes[1][n];
+      ballistics.envelopeDb = FlushLanes(ballistics.envelopeDb, flushA, flushB, kFlushFloor);
+      ballistics.memoryDb = FlushLanes(ballistics.memoryDb, flushA, flushB, kFlushFloor);
     }
   }
   ballistics.Store(a.ballistics, b.ballistics);
@@ -263,15 +318,78 @@ void Core::FrontPass(const double* left, const double* right, int frames, int fi
   }
 }
 
-// Gain stages, saturation after the compressors, tone, and the output stage.
-void Core::BackPass(const double* left, const double* right, double* const* outputs, int frames,
-                    int firstFlush, const CallSettings& call) {
+// The gain stages of both sections in lanes, and the meter needles that follow their reductions.
+void Core::AmplifierPass(double* const* outputs, int frames, int firstFlush, const CallSettings& call) {
+  const RateShares& k = mRates;
+  ChunkValues& cv = mChunk;
+  SectionControls& a = mSections[0].controls;
+  SectionControls& b = mSections[1].controls;
+  const bool settled = mGlobals.AmplifierSettled(call.globals, k) && a.AmplifierSettled(call.targets[0], k) &&
+                       b.AmplifierSettled(call.targets[1], k);
+  GainStageLanes gainStages;
+  gainStages.Load(mSections[0].gainStage, mSections[1].gainStage);
+  dsp::MassSpringNeedlePair needles;
+  needles.position = Stereo(mSections[0].needle.position, mSections[1].needle.position);
+  needles.velocity = Stereo(mSections[0].needle.velocity, mSections[1].needle.velocity);
+  FlushSchedule flush(firstFlush);
+  for (int n = 0; n < frames; ++n) {
+    if (!settled) {
+      mGlobals.StepAmplifier(call.globals, k);
+      a.StepAmplifier(call.targets[0], k);
+      b.StepAmplifier(call.targets[1], k);
+    }
+    // In MS the balance takes compression away from the mid (positive) or the side (negative).
+    const double balance = mGlobals.balance.value;
+    const Stereo weight = cv.Committed(n).mode >= 2.0
+                              ? Stereo(Clamp(1.0 - balance, 0.0, 1.0), Clamp(1.0 + balance, 0.0, 1.0))
+                              : Stereo(1.0);
+    const Stereo reductionDb = weight * cv.reductionEnvelopeDb[n];
+    const Stereo makeupDb = SelectGreater(weight, 0.0, Stereo(a.makeupDb.value, b.makeupDb.value), 0.0);
+    const Stereo compIn(a.compIn.value, b.compIn.value);
+    const Stereo amplified =
+        gainStages.Process(Stereo(cv.section[0][n], cv.section[1][n]), AmplifierGain(makeupDb + reductionDb),
+                           reductionDb, compIn, Stereo(a.mix.value, b.mix.value));
+    cv.amplified[0][n] = amplified.Left();
+    cv.amplified[1][n] = amplified.Right();
+    const Stereo positions = needles.Step(Min(reductionDb, 0.0) * compIn, kNeedle, call.invRate);
+    outputs[2][n] = positions.Left();
+    outputs[3][n] = positions.Right();
+    if (flush.Due(n)) {
+      const bool flushA = cv.flushes[0][n], flushB = cv.flushes[1][n];
+      gainStages.FlushBelow(kFlushFloor, flushA, flushB);
+      for (Stereo* v : {&needles.position, &needles.velocity}) *v = FlushLanes(*v, flushA, flushB, kFlushFloor);
+    }
+  }
+  gainStages.Store(mSections[0].gainStage, mSections[1].gainStage);
+  mSections[0].needle = {needles.position.Left(), needles.velocity.Left()};
+  mSections[1].needle = {needles.position.Right(), needles.velocity.Right()};
+}
+
+// The saturators after the compressors, a block at a time. They run in either position; only
+// placed Post does their result replace the section signal.
+void Core::PostSaturationPass(int frames) {
+  ChunkValues& cv = mChunk;
+  for (int s = 0; s < 2; ++s) {
+    double* signal = cv.amplified[s];
+    ForEachSwitchSegment(frames, s, [&](const Saturator::Block& block, const SwitchSettings& committed) {
+      mSections[s].postSaturator.Process(signal, cv.wet, block, committed.oversampling, mRates.dcBlock,
+                                         kFlushFloor, cv.Workspace());
+      if (committed.position[s] != 0.0)
+        for (int n = block.begin; n < block.end; ++n)
+          if (block.runs[n]) signal[n] = signal[n] + (cv.wet[n] - signal[n]) * cv.saturationAmount[s][n];
+    });
+  }
+}
+
+// The tone shelves and the output stage: decoding, width, listen, output gain, fade and bypass.
+void Core::OutputPass(const double* left, const double* right, double* const* outputs, int frames,
+                      int firstFlush, const CallSettings& call) {
   const RateShares& k = mRates;
   const ChunkValues& cv = mChunk;
   Section& a = mSections[0];
   Section& b = mSections[1];
-  const bool settled = mGlobals.BackSettled(call.globals, k) && a.controls.BackSettled(call.targets[0], k) &&
-                       b.controls.BackSettled(call.targets[1], k);
+  const bool settled = mGlobals.OutputSettled(call.globals, k) && a.controls.OutputSettled(call.targets[0], k) &&
+                       b.controls.OutputSettled(call.targets[1], k);
   // Settled, the tone designs hold for the call: both sections' shelves then run in lanes, or not
   // at all while both are centred and at rest. A gliding knob redesigns them frame by frame.
   bool tonesIdle = false;
@@ -283,50 +401,23 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
   }
   // Settled and off, the bypass crossfade leaves the processed signal as it is.
   const bool bypassOff = settled && mGlobals.bypass.value == 0.0;
-  GainStageLanes gainStages;
-  gainStages.Load(a.gainStage, b.gainStage);
-  dsp::MassSpringNeedlePair needles;
-  needles.position = Stereo(a.needle.position, b.needle.position);
-  needles.velocity = Stereo(a.needle.velocity, b.needle.velocity);
   FlushSchedule flush(firstFlush);
   for (int n = 0; n < frames; ++n) {
     if (!settled) {
-      mGlobals.StepBack(call.globals, k);
-      for (int s = 0; s < 2; ++s) mSections[s].controls.StepBack(call.targets[s], k);
+      mGlobals.StepOutput(call.globals, k);
+      for (int s = 0; s < 2; ++s) mSections[s].controls.StepOutput(call.targets[s], k);
     }
-    const SwitchSettings& committed = cv.Committed(n);
-    const bool midSide = committed.mode >= 2.0;
-
-    // In MS the balance takes compression away from the mid (positive) or the side (negative).
-    const double balance = mGlobals.balance.value;
-    const Stereo weight =
-        midSide ? Stereo(Clamp(1.0 - balance, 0.0, 1.0), Clamp(1.0 + balance, 0.0, 1.0)) : Stereo(1.0);
-    const Stereo reductionDb = weight * cv.reductionEnvelopeDb[n];
-    const Stereo makeupDb = SelectGreater(weight, 0.0, Stereo(a.controls.makeupDb.value, b.controls.makeupDb.value), 0.0);
-    const Stereo amplified = gainStages.Process(
-        cv.signal[n], AmplifierGain(makeupDb + reductionDb), reductionDb,
-        Stereo(a.controls.compIn.value, b.controls.compIn.value), Stereo(a.controls.mix.value, b.controls.mix.value));
-    double saturated[2] = {amplified.Left(), amplified.Right()};
-    for (int s = 0; s < 2; ++s) {
-      const double amount = cv.saturationAmount[s][n];
-      if (amount > kSaturatorAwake) {
-        double& v = saturated[s];
-        const SaturationCurve curve{.clipLevel = cv.clipLevel[s][n], .evenCoefficient = cv.evenCoefficient[s][n]};
-        const double z = mSections[s].postSaturator.Process(v, curve, committed.oversampling, k.dcBlock);
-        if (committed.position[s] != 0.0) v = v + (z - v) * amount;
-      }
-    }
-    Stereo signal(saturated[0], saturated[1]);
+    Stereo signal(cv.amplified[0][n], cv.amplified[1][n]);
     if (!settled)
-      signal = Stereo(a.tone.Process(saturated[0], a.controls.tone.value, call.sampleRate),
-                      b.tone.Process(saturated[1], b.controls.tone.value, call.sampleRate));
+      signal = Stereo(a.tone.Process(signal[0], a.controls.tone.value, call.sampleRate),
+                      b.tone.Process(signal[1], b.controls.tone.value, call.sampleRate));
     else if (!tonesIdle)
       signal = tones.Process(signal);
 
     // Decoding and width.
     const double width = mGlobals.width.value;
     double outL, outR;
-    if (midSide) {
+    if (cv.Committed(n).mode >= 2.0) {
       outL = signal[0] + width * signal[1];
       outR = signal[0] - width * signal[1];
     } else {
@@ -354,30 +445,18 @@ void Core::BackPass(const double* left, const double* right, double* const* outp
     const double bypass = mGlobals.bypass.value;
     outputs[0][n] = bypassOff ? outL : outL + bypass * (left[n] - outL);
     outputs[1][n] = bypassOff ? outR : outR + bypass * (right[n] - outR);
-    const Stereo needleTargets =
-        Min(reductionDb, 0.0) * Stereo(a.controls.compIn.value, b.controls.compIn.value);
-    const Stereo positions = needles.Step(needleTargets, kNeedle, call.invRate);
-    outputs[2][n] = positions.Left();
-    outputs[3][n] = positions.Right();
 
     if (flush.Due(n)) {
-      const bool silentA = cv.silent[0][n], silentB = cv.silent[1][n];
-      for (int s = 0; s < 2; ++s)
-        if (cv.silent[s][n]) mSections[s].postSaturator.FlushBelow(kFlushFloor);
-      gainStages.FlushBelow(kFlushFloor, silentA, silentB);
+      const bool flushA = cv.flushes[0][n], flushB = cv.flushes[1][n];
       if (settled) {
-        tones.FlushBelow(kFlushFloor, silentA, silentB);
+        tones.FlushBelow(kFlushFloor, flushA, flushB);
       } else {
-        if (silentA) a.tone.FlushBelow(kFlushFloor);
-        if (silentB) b.tone.FlushBelow(kFlushFloor);
+        if (flushA) a.tone.FlushBelow(kFlushFloor);
+        if (flushB) b.tone.FlushBelow(kFlushFloor);
       }
-      for (Stereo* v : {&needles.position, &needles.velocity}) *v = FlushLanes(*v, silentA, silentB, kFlushFloor);
     }
   }
-  gainStages.Store(a.gainStage, b.gainStage);
   if (settled) tones.Store(a.tone, b.tone);
-  a.needle = {needles.position.Left(), needles.velocity.Left()};
-  b.needle = {needles.position.Right(), needles.velocity.Right()};
 }
 
 namespace {

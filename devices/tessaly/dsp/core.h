@@ -6,10 +6,12 @@
 // listen, output gain, bypass, meter needles) and the periodic flush of decayed state.
 //
 // Nothing before the compressors depends on them, and nothing in them on what follows, so a block
-// runs in passes over its frames: the front (input stage, pre-saturation, side chains), the
-// detectors, the gain computers with their ballistics, and the back (gain stages to outputs). Each
-// pass steps the controls it reads and flushes the state it owns on the same frames as a single
-// pass would; the passes only let the processor overlap the work of neighbouring frames.
+// runs in passes over its frames, one per stage: the input stage, the saturators before the
+// compressors, the side chains, the detectors, the gain computers with their ballistics, the gain
+// stages with the meter needles, the saturators after the compressors, and the tone shelves with
+// the output stage. Each pass steps the controls it reads and flushes the state it owns on the
+// same frames as a single pass would; the passes only let the processor overlap the work of
+// neighbouring frames.
 
 #include "devices/tessaly/dsp/compressor.h"
 #include "devices/tessaly/dsp/controls.h"
@@ -73,19 +75,26 @@ class Core {
   // Per-frame values that a pass hands to the next. A switch commits at most once per call, since
   // the request stays the same: before `commitFrame` the `before` settings hold, from it on `after`.
   struct ChunkValues {
+    double section[2][kChunk];    // the section signals: from the input stage, then saturated
+    double amplified[2][kChunk];  // after the gain stages, then saturated
     // Per frame, section a in the left lane and section b in the right.
-    Stereo signal[kChunk], listen[kChunk], magnitude[kChunk], power[kChunk], envelope[kChunk], levelDb[kChunk], slowLevelDb[kChunk],
-        target[kChunk], reductionEnvelopeDb[kChunk];
+    Stereo listen[kChunk], magnitude[kChunk], power[kChunk], envelope[kChunk], levelDb[kChunk],
+        slowLevelDb[kChunk], target[kChunk], reductionEnvelopeDb[kChunk];
     BallisticsLanes::Shares shares[kChunk];
     double thresholdB[kChunk];
     bool thresholdsAlike[kChunk];
     bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame
     double saturationAmount[2][kChunk], clipLevel[2][kChunk], evenCoefficient[2][kChunk], fade[kChunk];
-    bool silent[2][kChunk];
+    bool saturates[2][kChunk];  // the amount wakes the saturators
+    bool flushes[2][kChunk];    // the section's states are flushed after the frame
+    // Between the stages of a saturator.
+    Stereo subSamples[kChunk], inner1[kChunk], inner2[kChunk];
+    double saturated[kChunk], wet[kChunk];
     int commitFrame;
     SwitchSettings before, after;
 
     const SwitchSettings& Committed(int n) const { return n < commitFrame ? before : after; }
+    Saturator::Workspace Workspace() { return {subSamples, inner1, inner2, saturated}; }
   };
 
   // The headroom of the saturators: cuts count for less (-12 dB becomes -5.4 dB).
@@ -93,12 +102,20 @@ class Core {
     const double h = mGlobals.headroomDb.value;
     return h < 0.0 ? -0.0375 * h * h : h;
   }
-  void FrontPass(const double* left, const double* right, int frames, int firstFlush,
-                 const CallSettings& call);
+  // The passes over a chunk, in order.
+  void InputStagePass(const double* left, const double* right, int frames, int firstFlush, const CallSettings& call);
+  void PreSaturationPass(int frames);
+  void SideChainPass(int frames, int firstFlush);
   void DetectorPass(int frames, int firstFlush);
   void CompressorPass(int frames, int firstFlush, const CallSettings& call);
-  void BackPass(const double* left, const double* right, double* const* outputs, int frames, int firstFlush,
-                const CallSettings& call);
+  void AmplifierPass(double* const* outputs, int frames, int firstFlush, const CallSettings& call);
+  void PostSaturationPass(int frames);
+  void OutputPass(const double* left, const double* right, double* const* outputs, int frames, int firstFlush,
+                  const CallSettings& call);
+  // Runs `saturate(block, settings)` on the chunk's frames before the switches' commit and then on
+  // those after it.
+  template <typename Saturate>
+  void ForEachSwitchSegment(int frames, int section, Saturate saturate);
 
   double mFlushCounter = 0.0;
   RateShares mRates;

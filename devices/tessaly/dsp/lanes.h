@@ -13,6 +13,28 @@ using dsp::Stereo;
 
 inline Stereo SwapLanes(Stereo x) { return Stereo(x.Right(), x.Left()); }
 
+inline bool LanesEqual(Stereo x) { return x[0] == x[1]; }
+
+// out[n] = f(in[n]) for a function f that works lane by lane. Where each of two neighbouring frames
+// holds one value in both lanes, as linked sections do, the two frames share one call of f, one
+// in each lane.
+template <typename F>
+void EachFrame(const Stereo* in, Stereo* out, int frames, F f) {
+  int n = 0;
+  for (; n + 1 < frames; n += 2) {
+    const Stereo x = in[n], y = in[n + 1];
+    if (LanesEqual(x) && LanesEqual(y)) {
+      const Stereo both = f(Stereo(x.Left(), y.Left()));
+      out[n] = Stereo(both.Left());
+      out[n + 1] = Stereo(both.Right());
+    } else {
+      out[n] = f(x);
+      out[n + 1] = f(y);
+    }
+  }
+  if (n < frames) out[n] = f(in[n]);
+}
+
 // The coefficients of two filters of one order side by side, `a` left.
 template <int N>
 dsp::IirLaneCoefficients<N> CoefficientLanes(const dsp::IirCoefficients<N>& a, const dsp::IirCoefficients<N>& b) {

@@ -34,11 +34,29 @@ struct SaturationCurve {
     const Stereo u = v / clipLevel;
     const Stereo m = dsp::Abs(u);
     Stereo s = m;
-    if (AnyGreater(m, 0.9))
-      s = PerLane(m, [](double lane) { return lane <= 0.9 ? lane : 0.9 + 0.1 * dsp::Tanh(10.0 * (lane - 0.9)); });
+    if (AnyGreater(m, 0.9)) s = SelectGreater(m, 0.9, Stereo(0.9) + Stereo(0.1) * TanhAbove(m - 0.9), m);
     s = Stereo(u.v >= 0.0 ? s.v : -s.v);
     return Stereo(clipLevel) * (s + Stereo(evenCoefficient) * u * u);
   }
+
+ private:
+  // tanh(10 x) for x >= 0 on each lane, as dsp::Tanh works it out: the series below 0.0625, the
+  // exponential form up to 22, 1 beyond. Lanes at or below 0 give values that are not used.
+  static Stereo TanhAbove(Stereo x) {
+    const Stereo a = Stereo(10.0) * x;
+    const Stereo a2 = a * a;
+    Stereo p(-1382.0 / 155925.0);
+    p = p * a2 + 62.0 / 2835.0;
+    p = p * a2 - 17.0 / 315.0;
+    p = p * a2 + 2.0 / 15.0;
+    p = p * a2 - 1.0 / 3.0;
+    const Stereo series = a + a * a2 * p;
+    const Stereo exponential =
+        Stereo(1.0) - Stereo(2.0) / (dsp::ExpFinite(Stereo(2.0) * dsp::Min(a, 22.0)) + 1.0);
+    return SelectGreater(0.0625, a, series, SelectGreater(22.0, a, exponential, 1.0));
+  }
+
+ public:
 };
 
 // The half-band pair of the first factor of two (its paths in the lanes of one value), and the
@@ -49,19 +67,16 @@ inline const std::array<Stereo, 3> kFirstHalfband = dsp::PathLanes(dsp::Halfband
 inline const std::array<Stereo, 2> kSecondHalfbandPath1{Stereo(0.08143002317661586), Stereo(0.7097708001024772)};
 inline const std::array<Stereo, 1> kSecondHalfbandPath2{Stereo(0.31565984021665966)};
 
-// The second factor of two in the 4x path, for both sub-samples of the first in the lanes.
+// The second factor of two in the 4x path, for both sub-samples of the first in the lanes: the
+// up-sampling paths 1 and 2 and their down-sampling twins.
 struct InnerOversampler {
   dsp::AllpassChain<2, Stereo> up1, down1;
   dsp::AllpassChain<1, Stereo> up2, down2;
-
-  Stereo Process(Stereo x, const SaturationCurve& curve) {
-    const Stereo s1 = curve.Shape(up1.Process(x, kSecondHalfbandPath1));
-    const Stereo s2 = curve.Shape(up2.Process(x, kSecondHalfbandPath2));
-    return Stereo(0.5) * (down1.Process(s2, kSecondHalfbandPath1) + down2.Process(s1, kSecondHalfbandPath2));
-  }
 };
 
 // One saturator instance: its two filter sets (only the committed factor's runs) and DC blocker.
+// It saturates a block at a time, one stage after the other over the block's frames, so that a
+// stage waits only on its own recursion and the frames of a stage overlap.
 struct Saturator {
   dsp::HalfbandInterpolatorLanes<3> up2x;
   dsp::HalfbandDecimatorLanes<3> down2x;
@@ -70,21 +85,37 @@ struct Saturator {
   InnerOversampler inner4x;
   dsp::Glide<double> dcLevel;
 
-  // The saturated, DC-blocked sample for `oversampling` 0, 1 or 2.
-  double Process(double v, const SaturationCurve& curve, double oversampling, double dcShare) {
-    double y;
-    if (oversampling < 0.5) {
-      y = curve.Shape(v);
-    } else if (oversampling < 1.5) {
-      y = down2x.Process(curve.Shape(up2x.Process(v, kFirstHalfband)), kFirstHalfband);
-    } else {
-      y = down4x.Process(inner4x.Process(up4x.Process(v, kFirstHalfband), curve), kFirstHalfband);
-    }
-    const double z = y - dcLevel.value;
-    dcLevel.Step(y, dcShare);
-    return z;
-  }
+  // A block: frames `begin` to `end` of the per-frame values, the curve of each frame, whether
+  // the saturator runs on it, and whether its states are flushed after it.
+  struct Block {
+    int begin, end;
+    const double* clipLevel;
+    const double* evenCoefficient;
+    const bool* runs;
+    const bool* flushes;
+
+    SaturationCurve CurveAt(int n) const { return {.clipLevel = clipLevel[n], .evenCoefficient = evenCoefficient[n]}; }
+  };
+  // Room for the values between the stages, one per frame.
+  struct Workspace {
+    Stereo* subSamples;
+    Stereo* inner1;
+    Stereo* inner2;
+    double* saturated;
+  };
+
+  // The saturated, DC-blocked sample out[n] of in[n] for every frame on which the saturator runs,
+  // at `oversampling` 0, 1 or 2; the other frames of `out` are left as they are. Flushed states
+  // become 0 below `floor`.
+  void Process(const double* in, double* out, const Block& b, double oversampling, double dcShare, double floor,
+               const Workspace& w);
+  // The flushes of a block on which the saturator does not run: its states hold still through it.
+  void FlushIdle(const Block& b, double floor);
   void FlushBelow(double floor);
+
+ private:
+  void TwoTimes(const double* in, const Block& b, const Workspace& w, double floor);
+  void FourTimes(const double* in, const Block& b, const Workspace& w, double floor);
 };
 
 }  // namespace qm::tessaly

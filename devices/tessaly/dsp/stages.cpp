@@ -164,13 +164,115 @@ void SaturationCurve::Update(double odd, double headroomDb, double even) {
   if (odd != lastOdd || headroomDb != lastHeadroomDb) {
     lastOdd = odd;
     lastHeadroomDb = headroomDb;
-    clipLevel =
-        std::min(std::pow(10.0, 0.15000000000000002 - 1.25 * odd), 1.0) * std::pow(10.0, headroomDb * 0.05);
+    // The powers of ten by the inline exponential: while "Odd" or "Headroom" glides, this runs on
+    // every sample.
+    constexpr double kLn10 = 2.302585092994046;
+    clipLevel = std::min(dsp::Exp((0.15000000000000002 - 1.25 * odd) * kLn10), 1.0) *
+                dsp::Exp(headroomDb * 0.05 * kLn10);
   }
   if (even != lastEven) {
     lastEven = even;
     evenCoefficient = 0.681 * even * even + 0.0111;
   }
+}
+
+void Saturator::Process(const double* in, double* out, const Block& b, double oversampling, double dcShare,
+                        double floor, const Workspace& w) {
+  if (oversampling < 0.5) {
+    for (int n = b.begin; n < b.end; ++n)
+      if (b.runs[n]) w.saturated[n] = b.CurveAt(n).Shape(in[n]);
+  } else if (oversampling < 1.5) {
+    TwoTimes(in, b, w, floor);
+  } else {
+    FourTimes(in, b, w, floor);
+  }
+  // The DC blocker.
+  bool flushed = false;
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) {
+      const double y = w.saturated[n];
+      out[n] = y - dcLevel.value;
+      dcLevel.Step(y, dcShare);
+    }
+    if (b.flushes[n]) {
+      Flush(dcLevel.value, floor);
+      flushed = true;
+    }
+  }
+  // The filters of the other factors hold still through the block.
+  if (flushed) {
+    if (!(oversampling > 0.5 && oversampling < 1.5))
+      for (auto* chain : {&up2x.paths, &down2x.paths}) Flush(*chain, floor);
+    if (!(oversampling > 1.5)) {
+      for (auto* chain : {&up4x.paths, &down4x.paths}) Flush(*chain, floor);
+      Flush(inner4x.up1, floor);
+      Flush(inner4x.down1, floor);
+      Flush(inner4x.up2, floor);
+      Flush(inner4x.down2, floor);
+    }
+  }
+}
+
+// Up by two, the curve on both sub-samples, down by two: three stages, each over the block.
+void Saturator::TwoTimes(const double* in, const Block& b, const Workspace& w, double floor) {
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) w.subSamples[n] = up2x.Process(in[n], kFirstHalfband);
+    if (b.flushes[n]) Flush(up2x.paths, floor);
+  }
+  for (int n = b.begin; n < b.end; ++n)
+    if (b.runs[n]) w.subSamples[n] = b.CurveAt(n).Shape(w.subSamples[n]);
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) w.saturated[n] = down2x.Process(w.subSamples[n], kFirstHalfband);
+    if (b.flushes[n]) Flush(down2x.paths, floor);
+  }
+}
+
+// Up by two, up by two again for each sub-sample, the curve on all four, and down twice.
+void Saturator::FourTimes(const double* in, const Block& b, const Workspace& w, double floor) {
+  InnerOversampler& inner = inner4x;
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) w.subSamples[n] = up4x.Process(in[n], kFirstHalfband);
+    if (b.flushes[n]) Flush(up4x.paths, floor);
+  }
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) {
+      w.inner1[n] = inner.up1.Process(w.subSamples[n], kSecondHalfbandPath1);
+      w.inner2[n] = inner.up2.Process(w.subSamples[n], kSecondHalfbandPath2);
+    }
+    if (b.flushes[n]) {
+      Flush(inner.up1, floor);
+      Flush(inner.up2, floor);
+    }
+  }
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) {
+      const SaturationCurve curve = b.CurveAt(n);
+      w.inner1[n] = curve.Shape(w.inner1[n]);
+      w.inner2[n] = curve.Shape(w.inner2[n]);
+    }
+  }
+  // Each sub-sample's path 2 takes the shaped output of path 1, and path 1 that of path 2.
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n])
+      w.subSamples[n] = Stereo(0.5) * (inner.down1.Process(w.inner2[n], kSecondHalfbandPath1) +
+                                       inner.down2.Process(w.inner1[n], kSecondHalfbandPath2));
+    if (b.flushes[n]) {
+      Flush(inner.down1, floor);
+      Flush(inner.down2, floor);
+    }
+  }
+  for (int n = b.begin; n < b.end; ++n) {
+    if (b.runs[n]) w.saturated[n] = down4x.Process(w.subSamples[n], kFirstHalfband);
+    if (b.flushes[n]) Flush(down4x.paths, floor);
+  }
+}
+
+void Saturator::FlushIdle(const Block& b, double floor) {
+  for (int n = b.begin; n < b.end; ++n)
+    if (b.flushes[n]) {
+      FlushBelow(floor);
+      return;
+    }
 }
 
 void Saturator::FlushBelow(double floor) {
