@@ -30,13 +30,15 @@ struct SaturationCurve {
     return clipLevel * (s + evenCoefficient * u * u);
   }
   // The same on each lane; the bend is worked out only when a lane reaches it.
-  Stereo Shape(Stereo v) const {
+  Stereo Shape(Stereo v) const { return Shape(v, clipLevel, evenCoefficient); }
+  // The same with a curve of its own in each lane.
+  static Stereo Shape(Stereo v, Stereo clipLevel, Stereo evenCoefficient) {
     const Stereo u = v / clipLevel;
     const Stereo m = dsp::Abs(u);
     Stereo s = m;
     if (AnyGreater(m, 0.9)) s = SelectGreater(m, 0.9, Stereo(0.9) + Stereo(0.1) * TanhAbove(m - 0.9), m);
     s = Stereo(u.v >= 0.0 ? s.v : -s.v);
-    return Stereo(clipLevel) * (s + Stereo(evenCoefficient) * u * u);
+    return clipLevel * (s + evenCoefficient * u * u);
   }
 
  private:

@@ -179,8 +179,21 @@ void SaturationCurve::Update(double odd, double headroomDb, double even) {
 void Saturator::Process(const double* in, double* out, const Block& b, double oversampling, double dcShare,
                         double floor, const Workspace& w) {
   if (oversampling < 0.5) {
-    for (int n = b.begin; n < b.end; ++n)
-      if (b.runs[n]) w.saturated[n] = b.CurveAt(n).Shape(in[n]);
+    // Two frames at a time in the lanes of one value.
+    int n = b.begin;
+    for (; n + 1 < b.end; n += 2) {
+      if (b.runs[n] && b.runs[n + 1]) {
+        const Stereo shaped = SaturationCurve::Shape(Stereo(in[n], in[n + 1]),
+                                                     Stereo(b.clipLevel[n], b.clipLevel[n + 1]),
+                                                     Stereo(b.evenCoefficient[n], b.evenCoefficient[n + 1]));
+        w.saturated[n] = shaped.Left();
+        w.saturated[n + 1] = shaped.Right();
+      } else {
+        for (int m : {n, n + 1})
+          if (b.runs[m]) w.saturated[m] = b.CurveAt(m).Shape(in[m]);
+      }
+    }
+    if (n < b.end && b.runs[n]) w.saturated[n] = b.CurveAt(n).Shape(in[n]);
   } else if (oversampling < 1.5) {
     TwoTimes(in, b, w, floor);
   } else {

@@ -12,6 +12,8 @@
 
 #include "framework/dsp/filter_design.h"
 #include "tests/devices/tessaly/dsp/plain_core.h"
+#include "tools/benchmark/plain/tessaly.h"
+#include "tools/benchmark/plain_comparison.h"
 
 namespace qm::tessaly {
 namespace {
@@ -133,6 +135,12 @@ TEST(TessalyCore, FollowsThePlainModel) {
        8000.0,
        {{3, 0}, {24, 5}, {13, 3900}, {11, 5000}, {12, 12}, {20, 10}},
        {{30, 0}, {9, 0}, {8, 30}}},
+      {"mn 4x, one side falls silent",
+       48000.0,
+       {{42, 0}, {49, 2}, {15, 1}, {16, 0}, {36, 1}, {18, 90}, {39, 70}, {20, 3}, {41, -3}},
+       {{49, 1}, {37, 0}},
+       false,
+       true},
       {"high rate, tone and listen both",
        384000.0,
        {{14, 1}, {35, 1}, {20, -10}, {41, 10}, {15, 1}, {36, 1}, {16, 0}},
@@ -180,6 +188,16 @@ TEST(TessalyCore, FollowsThePlainModel) {
       const double x = captured[i], y = plain.st[i];
       EXPECT_NEAR(x, y, 1e-9 * std::max({std::fabs(x), std::fabs(y), 1.0})) << "position " << i;
     }
+  }
+}
+
+// At the settings the speed comparison times: the host defaults and the fixed random ones, each
+// from a fresh core through its glides and a second of the programme.
+TEST(TessalyCore, FollowsThePlainModelAtTheSharedSettings) {
+  for (const Params& p : bench::TessalyPair::Settings()) {
+    const bench::Comparison c = bench::CompareWithPlain<bench::TessalyPair>(p, {.settleBlocks = 190});
+    EXPECT_LT(c.audioResidueDb, -120.0) << "mode " << p.p_mode << ", oversampling " << p.p_hq;
+    EXPECT_LT(c.meterResidueDb, -120.0) << "mode " << p.p_mode << ", oversampling " << p.p_hq;
   }
 }
 
