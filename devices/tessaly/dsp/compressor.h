@@ -89,16 +89,16 @@ class GainComputer {
   void LoadCurve(int ratio);
 };
 
-// x^1e-12 on each lane, x > 0. The result lies within 1e-9 of 1, where 1 + 1e-12 ln x is exact to the
-// last bit and ln x needs only five digits: a polynomial of the sixth degree in m - 1 gives ln m to
-// 2e-6 for the mantissa m in [0.707, 1.414], without a division, since the envelope's recursion
-// waits on it. Lanes that are not finite normal numbers take the standard library's path.
-inline Stereo TrillionthPower(Stereo x) {
+// ln x on each lane to within 2e-5, for the attack's slight dependence on the size of its step: a
+// polynomial of the fifth degree in m - 1 for the mantissa m in [0.707, 1.414], without a division,
+// since the envelope's recursion waits on it. Lanes that are not finite normal numbers take the
+// standard library's path.
+inline Stereo RoughLog(Stereo x) {
   using Bits = dsp::detail::Bits;
   using Lanes = Stereo::Lanes;
   if (!(x[0] >= 2.2250738585072014e-308 && x[0] <= 1.7976931348623157e308 && x[1] >= 2.2250738585072014e-308 &&
         x[1] <= 1.7976931348623157e308))
-    return PerLane(x, [](double lane) { return std::pow(lane, 1e-12); });
+    return PerLane(x, [](double lane) { return std::log(lane); });
   const Bits bits = std::bit_cast<Bits>(x.v);
   // The biased exponent in the mantissa of 2^52, less 2^52 and the bias: the exponent, exactly.
   const Lanes exponent = std::bit_cast<Lanes>((bits >> 52) | 0x4330000000000000ull) - (4503599627370496.0 + 1023.0);
@@ -106,12 +106,11 @@ inline Stereo TrillionthPower(Stereo x) {
   const auto high = m > 1.4142135623730951;
   const Lanes t = (high ? m * 0.5 : m) - 1.0;
   const Lanes e = high ? exponent + 1.0 : exponent;
-  // Estrin's order: the three pairs side by side.
+  // Estrin's order: the pairs side by side.
   const Lanes t2 = t * t;
-  const Lanes lnM = t * ((1.0000143715621037 + t * -0.49984405491333866) +
-                         t2 * (0.33224232787497526 + t * -0.25487297874294845) +
-                         (t2 * t2) * (0.22325265337992806 + t * -0.14230193419004206));
-  return Stereo(1.0 + 1e-12 * (e * 0.6931471805599453 + lnM));
+  const Lanes lnM = t * ((0.9998797755592571 + t * -0.49934391432868674) +
+                         t2 * (0.3384127495067926 + t * -0.2720358907114286) + (t2 * t2) * 0.16801382225751935);
+  return Stereo(e * 0.6931471805599453 + lnM);
 }
 
 // The release slows by 0.1 percent per dB of present gain reduction.
@@ -251,9 +250,10 @@ inline Stereo BallisticsLanes::Step(Stereo targetDb, const Shares& s, const Timi
   const Stereo pulled = targetDb + Stereo(0.6) * (memoryDb - targetDb);
   targetDb = SelectGreater(targetDb, memoryDb, SelectGreater(t.autoFree, 0.5, pulled, targetDb), targetDb);
   // Both moves are worked out and the sign of d picks one: the choice flips with the waveform, where
-  // a branch would be mispredicted.
-  const Stereo q = TrillionthPower(SelectGreater(0.0, d, -d, 1.0));
-  const Stereo attackStep = d * Stereo(0.5) * (s.attack + s.attack * q);
+  // a branch would be mispredicted. The attack moves by d c (1 + q) / 2 with q = (-d)^1e-12, which
+  // is 1 + 1e-12 ln(-d) to the last bit: by d c and a correction of d c times 0.5e-12 ln(-d).
+  const Stereo dc = d * s.attack;
+  const Stereo attackStep = dc + dc * (Stereo(0.5e-12) * RoughLog(SelectGreater(0.0, d, -d, 1.0)));
   // 1 - exp(-z) by its series to the fifth power, z - z^2/2 + z^3/6 - z^4/24 + z^5/120, summed in
   // three groups side by side: the envelope's recursion waits on it.
   const Stereo z = Stereo(1.0) / (s.releaseA - s.releaseB * envelopeDb);

@@ -113,6 +113,7 @@ void Core::InputStagePass(const double* left, const double* right, int frames, i
   ChunkValues& cv = mChunk;
   cv.commitFrame = frames;
   cv.before = mSwitch.committed;
+  cv.saturatesAtAll[0] = cv.saturatesAtAll[1] = false;
   // Settled controls stay settled for the call, and so does the saturation curve made from them.
   const bool settled = mGlobals.FrontSettled(call.globals, k) &&
                        mSections[0].controls.FrontSettled(call.targets[0], k) &&
@@ -150,6 +151,7 @@ void Core::InputStagePass(const double* left, const double* right, int frames, i
       const double amount = sec.controls.saturation.value * sec.controls.saturationMix.value;
       cv.saturationAmount[s][n] = amount;
       cv.saturates[s][n] = amount > kSaturatorAwake;
+      cv.saturatesAtAll[s] = cv.saturatesAtAll[s] || cv.saturates[s][n];
       cv.clipLevel[s][n] = sec.saturation.clipLevel;
       cv.evenCoefficient[s][n] = sec.saturation.evenCoefficient;
     }
@@ -180,7 +182,7 @@ void Core::PreSaturationPass(int frames) {
     Saturator& saturator = mSections[s].preSaturator;
     double* signal = cv.section[s];
     ForEachSwitchSegment(frames, s, [&](const Saturator::Block& block, const SwitchSettings& committed) {
-      if (committed.position[s] != 0.0) {
+      if (committed.position[s] != 0.0 || !cv.saturatesAtAll[s]) {
         saturator.FlushIdle(block, kFlushFloor);
         return;
       }
@@ -372,6 +374,10 @@ void Core::PostSaturationPass(int frames) {
   for (int s = 0; s < 2; ++s) {
     double* signal = cv.amplified[s];
     ForEachSwitchSegment(frames, s, [&](const Saturator::Block& block, const SwitchSettings& committed) {
+      if (!cv.saturatesAtAll[s]) {
+        mSections[s].postSaturator.FlushIdle(block, kFlushFloor);
+        return;
+      }
       mSections[s].postSaturator.Process(signal, cv.wet, block, committed.oversampling, mRates.dcBlock,
                                          kFlushFloor, cv.Workspace());
       if (committed.position[s] != 0.0)

@@ -86,6 +86,7 @@ class Core {
     bool detectorsAlike[kChunk];  // both detectors held the same envelope and slow level before the frame
     double saturationAmount[2][kChunk], clipLevel[2][kChunk], evenCoefficient[2][kChunk], fade[kChunk];
     bool saturates[2][kChunk];  // the amount wakes the saturators
+    bool saturatesAtAll[2];     // on any frame of the chunk
     bool flushes[2][kChunk];    // the section's states are flushed after the frame
     // Between the stages of a saturator.
     Stereo subSamples[kChunk], inner1[kChunk], inner2[kChunk];

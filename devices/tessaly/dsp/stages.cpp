@@ -164,11 +164,15 @@ void SaturationCurve::Update(double odd, double headroomDb, double even) {
   if (odd != lastOdd || headroomDb != lastHeadroomDb) {
     lastOdd = odd;
     lastHeadroomDb = headroomDb;
-    // The powers of ten by the inline exponential: while "Odd" or "Headroom" glides, this runs on
-    // every sample.
+    // Both powers of ten at once by the inline exponential: while "Odd" or "Headroom" glides, this
+    // runs on every sample.
     constexpr double kLn10 = 2.302585092994046;
-    clipLevel = std::min(dsp::Exp((0.15000000000000002 - 1.25 * odd) * kLn10), 1.0) *
-                dsp::Exp(headroomDb * 0.05 * kLn10);
+    const Stereo exponents = Stereo(0.15000000000000002 - 1.25 * odd, headroomDb * 0.05) * kLn10;
+    const Stereo powers = exponents[0] > -708.0 && exponents[0] < 709.0 && exponents[1] > -708.0 &&
+                                  exponents[1] < 709.0
+                              ? dsp::ExpFinite(exponents)
+                              : PerLane(exponents, [](double x) { return dsp::Exp(x); });
+    clipLevel = std::min(powers.Left(), 1.0) * powers.Right();
   }
   if (even != lastEven) {
     lastEven = even;
