@@ -14,6 +14,7 @@
 #include "framework/jsui/jsui_control.h"
 #include "platform/graphics/png_writer.h"
 #include "tests/framework/host/editor_test_host.h"
+#include "tests/framework/host/built_controls.h"
 #include "tests/platform/graphics/test_display.h"
 
 namespace qm::amberlin {
@@ -35,6 +36,105 @@ class AmberlinPanel : public test::PanelHost<Amberlin> {
     plugin->OnIdle();
   }
 };
+
+// The layout's table, row by row: every control in the order it is attached, after the black
+// background.
+using Row = test::BuiltControlRow;
+constexpr IColor kPlateGrey{0.12f, 0.12f, 0.13f, 1.0f}, kMakerInk{0.79f, 0.64f, 0.41f, 0.9f};
+constexpr const char* kStay = "if (SIDE !== __STRIP) side(__STRIP);";
+constexpr const char* kKeysSide = "SIDE = __STRIP;";
+Row Script(IRECT bounds, const char* script, const char* args, int ui, const char* snippet = "", bool ignores = false) {
+  Row r{.kind = Row::kScript, .bounds = bounds, .script = script, .args = args, .ui = ui, .snippet = snippet};
+  r.ignoresMouse = ignores;
+  return r;
+}
+Row Plate(IRECT bounds, int ui) { return Script(bounds, "wearText", "[]", ui, "", true); }
+// The meters keep to one needle by their argument list [1] instead of the strip script
+// "DUAL = 0;", which would repaint them at every message of the patch (every 30 ms) rather
+// than only when the needle moves.
+Row Meter(IRECT bounds, int ui) { return Script(bounds, "glass", "[1]", ui, "", true); }
+Row Rotary(IRECT bounds, const char* args, int ui) { return Script(bounds, "plateText", args, ui, kStay); }
+Row Box(IRECT bounds) { return {.kind = Row::kBox, .bounds = bounds, .fill = kPlateGrey}; }
+Row Maker(IRECT bounds) {
+  return {.kind = Row::kText, .bounds = bounds, .text = "QUILLMERE", .size = 7.5f, .colour = kMakerInk, .bold = true,
+          .align = 1};
+}
+// The second strip: no small fills inside its skip rectangles.
+Row Second(Row r, std::vector<IRECT> skips) {
+  r.keepSmallFills = false;
+  r.skips = std::move(skips);
+  return r;
+}
+const std::vector<IRECT> kMiddleSkips = {{192, 183, 256, 241}, {166, 291, 282, 338}, {488, 217, 554, 338}};
+
+std::vector<Row> LayoutRows() {
+  return {
+      {.kind = Row::kBox, .bounds = {0, 0, 918, 338}, .fill = {0, 0, 0, 1}, .snap = false},  // the background
+      Box({0, 0, 918, 169}),
+      Plate({0, 0, 918, 169}, 0),
+      Meter({621, 35, 761, 111}, 1),
+      Rotary({84, 47, 170, 133}, "[1, 0.2, 1]", 2),
+      Rotary({267, 47, 353, 133}, "[1, 0.6259, 1]", 3),
+      Rotary({431, 30, 487, 70}, "[2, 0.5714285714285714, 1]", 4),
+      Rotary({431, 104, 487, 144}, "[3, 0.6666666666666666, 1]", 5),
+      Rotary({200, 29, 248, 59}, "[4, 0.5]", 6),
+      Rotary({173, 128, 221, 152}, "[5, 1.0]", 7),
+      Rotary({227, 128, 275, 152}, "[9, 1.0]", 8),
+      Rotary({4, 74, 76, 102}, "[7, 0.0]", 9),
+      Rotary({0, 28, 72, 52}, "[8, 0.5]", 10),
+      Rotary({488, 128, 568, 152}, "[10, 0.5]", 11),
+      Rotary({488, 60, 568, 84}, "[13, 0.0]", 12),
+      Script({568, 23, 592, 147}, "pressedCount", "[0]", 13, kStay),
+      Script({794, 23, 818, 147}, "pressedCount", "[1]", 14, kStay),
+      Rotary({3, 121, 75, 145}, "[11, 0.5]", 15),
+      Rotary({843, 121, 915, 145}, "[12, 0.5]", 16),
+      Script({9, 124, 27, 142}, "clip", "[]", 17, "", true),
+      Script({891, 124, 909, 142}, "clip", "[]", 18, "", true),
+      Script({187, 92, 261, 110}, "key", "[]", 19, kKeysSide),
+      Maker({600, 114, 780, 125}),
+      Box({0, 169, 66, 338}),
+      [] {
+        Row r = Second(Plate({0, 169, 918, 338}, 0), {{8, 185, 58, 324}, {46, 224, 80, 284}});
+        r.visible = {0, 169, 66, 338};
+        return r;
+      }(),
+      Box({64, 169, 775, 338}),
+      [] {
+        Row r = Second(Plate({0, 169, 918, 338}, 20), kMiddleSkips);
+        r.visible = {64, 169, 775, 338};
+        return r;
+      }(),
+      Second(Meter({621, 204, 761, 280}, 21), kMiddleSkips),
+      Second(Rotary({84, 216, 170, 302}, "[1, 0.2, 1]", 22), kMiddleSkips),
+      Second(Rotary({267, 216, 353, 302}, "[1, 0.6259, 1]", 23), kMiddleSkips),
+      Second(Rotary({431, 199, 487, 239}, "[2, 0.5714285714285714, 1]", 24), kMiddleSkips),
+      Second(Rotary({431, 273, 487, 313}, "[3, 0.6666666666666666, 1]", 25), kMiddleSkips),
+      Second(Script({568, 192, 592, 316}, "pressedCount", "[0]", 33, kStay), kMiddleSkips),
+      Second(Script({187, 261, 261, 279}, "key", "[]", 39, kKeysSide), kMiddleSkips),
+      Maker({600, 283, 780, 294}),
+      Box({775, 169, 918, 338}),
+      [] {
+        // The OUT trim's skip rectangle is cut in two, clear of the medallion and of the panel
+        // screws at x 873, which a single rectangle 858 to 898 by 175 to 327 would take out.
+        Row r = Second(Plate({0, 169, 918, 338}, 0), {{777, 175, 847, 325}, {858, 290, 898, 312}, {878, 312, 902, 327}});
+        r.visible = {775, 169, 918, 338};
+        return r;
+      }(),
+      {.kind = Row::kBadge, .bounds = {100, 6, 124, 22}, .strip = 0},
+      {.kind = Row::kBadge, .bounds = {100, 175, 124, 191}, .strip = 1},
+      {.kind = Row::kFold, .bounds = {128, 6, 148, 22}},
+      {.kind = Row::kHook, .bounds = {0, 0, 1, 1}},
+  };
+}
+
+TEST_F(AmberlinPanel, TheLayoutBuildsEveryRowOfItsTable) {
+  EditorView* view = OpenView();
+  IGraphics& g = *view->Graphics();
+  const std::vector<Row> rows = LayoutRows();
+  test::ExpectBuiltControls(g, Editor(), 0, rows);
+  EXPECT_EQ(static_cast<int>(rows.size()), g.NControls());
+  CloseView(view);
+}
 
 TEST_F(AmberlinPanel, OpensFoldedAndUnfoldsToTheDisabledSecondStrip) {
   EditorView* view = OpenView();

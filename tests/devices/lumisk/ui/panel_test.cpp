@@ -17,6 +17,7 @@
 #include "framework/host/runtime_bridge.h"
 #include "framework/jsui/jsui_control.h"
 #include "tests/framework/host/editor_test_host.h"
+#include "tests/framework/host/built_controls.h"
 
 namespace qm::lumisk {
 namespace {
@@ -37,6 +38,105 @@ class LumiskPanel : public test::PanelInWindow<Lumisk> {
   bool Hidden(int ui, size_t k = 0) { return Group(ui)[k]->IsHidden(); }
   bool Disabled(int ui, size_t k = 0) { return Group(ui)[k]->IsDisabled(); }
 };
+
+// The layout's table, row by row: every control in the order it is attached, after the black
+// background.
+using Row = test::BuiltControlRow;
+constexpr IColor kStripFill{0.2f, 0.2f, 0.2f, 1.f}, kStripEdge{0.36f, 0.36f, 0.35f, 1.f};
+Row Script(IRECT bounds, const char* script, const char* args, int ui, bool ignores = false) {
+  Row r{.kind = Row::kScript, .bounds = bounds, .script = script, .args = args, .ui = ui};
+  r.ignoresMouse = ignores;
+  return r;
+}
+Row Control(IRECT bounds, const char* args, int ui) { return Script(bounds, "readout", args, ui); }
+Row Tab(IRECT bounds, int ui) {
+  Row r = Script(bounds, "state", "[]", ui);
+  r.snippet = "_tab = __STRIP;";
+  return r;
+}
+// Strip 2's skip rectangles. The first, over the SC HPF print, is narrowed from 162..246 to
+// 172..236 so that it leaves the emphasis legend and the gain scale whole.
+Row Second(Row r) {
+  r.skips = {{172, 239, 236, 331}, {238, 175, 308, 209}, {656, 175, 734, 209}, {402, 290, 598, 337}};
+  return r;
+}
+Row Backing(IRECT bounds) { return {.kind = Row::kBox, .bounds = bounds, .fill = kStripFill}; }
+
+std::vector<Row> LayoutRows() {
+  constexpr const char* kGain = "[150, 1, 0.2, 1, 29.0]";
+  constexpr const char* kPeak = "[150, 1, 0.5, 1, 29.0]";
+  constexpr const char* kLimit = "[0, 4, 0.0, 5, 11.0]";
+  constexpr const char* kEmphasis = "[150, 3, 0.5, 3, 8.0]";
+  constexpr const char* kTrim = "[150, 3, 0.5, 9, 7.0]";
+  return {
+      {.kind = Row::kBox, .bounds = {0, 0, 1000, 169}, .fill = kStripFill, .outlineWidth = 1, .outline = kStripEdge},
+      Script({0, 0, 1000, 169}, "sthroff", "[]", 0, true),
+      Control({248, 58, 332, 142}, kGain, 1),
+      Control({668, 58, 752, 142}, kPeak, 2),
+      Control({852, 24, 908, 80}, "[45, 2, 0.5, 2, 18.0]", 3),
+      Control({56, 98, 104, 138}, kLimit, 4),
+      Control({892, 102, 940, 142}, "[0, 4, 1.0, 6, 11.0]", 5),
+      Control({120, 104, 168, 132}, kEmphasis, 6),
+      Control({428, 133, 476, 159}, "[150, 3, 1.0, 4, 7.0]", 7),
+      Script({394, 18, 606, 126}, "drawDial", R"(["face"])", 8, true),
+      Script({394, 18, 606, 126}, "drawDial", R"(["needle"])", 9, true),
+      Control({804, 98, 856, 150}, "[45.0, 2, 0.0, 7, 15.0]", 10),
+      Script({664, 10, 692, 38}, "drawDial", R"(["clip"])", 11),
+      Script({244, 10, 272, 38}, "drawDial", R"(["clip"])", 12),
+      Control({310, 11, 358, 37}, kTrim, 13),
+      Control({736, 11, 784, 37}, kTrim, 14),
+      Tab({56, 63, 206, 81}, 15),
+      Control({248, 58, 332, 142}, kGain, 16),
+      Control({668, 58, 752, 142}, kPeak, 17),
+      Control({56, 98, 104, 138}, kLimit, 18),
+      Control({120, 104, 168, 132}, kEmphasis, 19),
+      Control({310, 11, 358, 37}, kTrim, 20),
+      Control({736, 11, 784, 37}, kTrim, 21),
+      Control({536, 133, 584, 159}, "[150, 3, 0.5, 8, 7.0]", 22),
+      Control({182, 104, 230, 132}, "[150, 3, 0.0, 10, 8.0]", 23),
+      Backing({0, 169, 798, 338}),
+      [] {
+        Row r = Second(Script({0, 169, 1000, 338}, "sthroff", "[]", 24, true));
+        r.visible = {0, 169, 798, 338};
+        return r;
+      }(),
+      Second(Control({248, 227, 332, 311}, kGain, 25)),
+      Second(Control({668, 227, 752, 311}, kPeak, 26)),
+      Second(Control({56, 267, 104, 307}, kLimit, 28)),
+      Second(Control({120, 273, 168, 301}, kEmphasis, 30)),
+      Second(Script({394, 187, 606, 295}, "drawDial", R"(["face"])", 32, true)),
+      Second(Script({394, 187, 606, 295}, "drawDial", R"(["needle"])", 33, true)),
+      Second(Control({310, 180, 358, 206}, kTrim, 37)),
+      Second(Control({736, 180, 784, 206}, kTrim, 38)),
+      Second(Tab({56, 232, 206, 250}, 39)),
+      Second(Control({248, 227, 332, 311}, kGain, 40)),
+      Second(Control({668, 227, 752, 311}, kPeak, 41)),
+      Second(Control({56, 267, 104, 307}, kLimit, 42)),
+      Second(Control({120, 273, 168, 301}, kEmphasis, 43)),
+      Second(Control({310, 180, 358, 206}, kTrim, 44)),
+      Second(Control({736, 180, 784, 206}, kTrim, 45)),
+      Backing({796, 169, 1000, 338}),
+      [] {
+        Row r = Script({0, 169, 1000, 338}, "sthroff", "[]", 0, true);
+        r.visible = {796, 169, 1000, 338};
+        r.skips = {{789, 173, 975, 334}};
+        return r;
+      }(),
+      {.kind = Row::kBadge, .bounds = {150, 6, 176, 24}, .strip = 0},
+      {.kind = Row::kBadge, .bounds = {150, 175, 176, 193}, .strip = 1},
+      {.kind = Row::kFold, .bounds = {180, 6, 202, 24}},
+      {.kind = Row::kHook, .bounds = {0, 0, 1, 1}},
+  };
+}
+
+TEST_F(LumiskPanel, TheLayoutBuildsEveryRowOfItsTable) {
+  auto* background = dynamic_cast<PanelBox*>(G().GetControl(0));
+  ASSERT_NE(nullptr, background);
+  EXPECT_TRUE(test::SameColour(IColor{0, 0, 0, 1}, background->mFill));
+  const std::vector<Row> rows = LayoutRows();
+  test::ExpectBuiltControls(G(), Editor(), 1, rows);
+  EXPECT_EQ(1 + static_cast<int>(rows.size()), G().NControls());
+}
 
 TEST_F(LumiskPanel, TheLayoutBuildsEachGroupOnceAndFoldsWhileLinked) {
   const int controls = G().NControls();
