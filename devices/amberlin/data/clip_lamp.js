@@ -22,7 +22,7 @@ function paint() {
   for (i = 0; i <= 6; i++) {  // chrome bezel
     k = i / 6;
     var g = 0.35 + 0.55 * k;
-    mgraphics.set_source_rgb(g, g, Math.min(1, g * 1.03));
+    mgraphics.set_source_rgb(g, g, g * 1.03);
     disc(cx - 0.6 * k * K, cy - 0.6 * k * K, 8 * (1 - 0.35 * k) * K);
   }
   mgraphics.set_source_rgb(0.05, 0.02, 0.02);

@@ -194,7 +194,11 @@ function line(x0, y0, x1, y1, width) {
   mgraphics.line_to(x1, y1);
   mgraphics.stroke();
 }
-function spoke(cx, cy, deg, r0, r1, width) { line(px(cx, deg, r0), py(cy, deg, r0), px(cx, deg, r1), py(cy, deg, r1), width); }
+// A radial stroke at a clock angle from radius r0 to r1.
+function spoke(cx, cy, deg, r0, r1, width) {
+  var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
+  line(cx + r0 * s, cy - r0 * c, cx + r1 * s, cy - r1 * c, width);
+}
 function castShadow(cx, cy, r, dx, dy, a) {
   var alpha = a * 0.085 * 0.45, alphaStep = a * 0.085 * 0.55 / 9;
   new Shadow({count: 10, radius: function (r, k) { return r * (1.16 - 0.016 * k); }, shift: function () { return 1; },
@@ -205,33 +209,6 @@ function arcStroke(cx, cy, r, fromDeg, toDeg, width) {
   mgraphics.arc(cx, cy, r, (fromDeg - 90) * RAD, (toDeg - 90) * RAD);
   mgraphics.stroke();
 }
-
-// Radial strokes gathered by grey, each grey stroked as one path: hundreds of spokes cost a few
-// dozen paths, and a grey step of 1/128 does not show. The end points are worked out once.
-function SpokeSet(cx, cy) {
-  this.cx = cx;
-  this.cy = cy;
-  this.byGrey = {};
-}
-SpokeSet.prototype.add = function (grey, deg, r0, r1) {
-  var key = Math.round(grey * 128), sin = Math.sin(deg * RAD), cos = Math.cos(deg * RAD);
-  (this.byGrey[key] = this.byGrey[key] || []).push(this.cx + r0 * sin, this.cy - r0 * cos, this.cx + r1 * sin,
-                                                   this.cy - r1 * cos);
-};
-SpokeSet.prototype.stroke = function (width, blue) {
-  mgraphics.set_line_width(width);
-  for (var key in this.byGrey) {
-    var v = key / 128, p = this.byGrey[key];
-    mgraphics.set_source_rgb(v, v, Math.min(1, v * blue));
-    for (var i = 0; i < p.length; i += 4) {
-      mgraphics.move_to(p[i], p[i + 1]);
-      mgraphics.line_to(p[i + 2], p[i + 3]);
-    }
-    mgraphics.stroke();
-  }
-};
-// The skirt and the cap do not turn with the pointer: their spokes are made on the first paint.
-var skirtSpokes = null, capSpokes = null;
 
 // The light that the skirt's cone catches at a clock angle: full over the upper left, fading
 // out towards the right and rising again from below.
@@ -253,18 +230,16 @@ function bigKnob(cx, cy, deg) {
   castShadow(cx, cy, SKIRT, 1.8, 2.6, 1.1);
   mgraphics.set_source_rgb(0.03, 0.03, 0.035);
   disc(cx, cy, SKIRT);
-  if (!skirtSpokes) {
-    var n = Math.max(240, nearest(9 * SKIRT)), span = SKIRT - 0.6 - KNURL;
-    skirtSpokes = new SpokeSet(cx, cy);
-    for (var i = 0; i < n; i++) {
-      var t = 360 * i / n, g = 0.085 + 0.33 * skirtLight(t);
-      for (var b = 0; b < SKIRT_BANDS.length; b++) {
-        var band = SKIRT_BANDS[b];
-        skirtSpokes.add(Math.min(1, g * band[2]), t, KNURL + span * band[0], KNURL + span * band[1]);
-      }
+  // The cone: radial strokes in four bands from the knurl out, each in its own grey.
+  var n = Math.max(240, nearest(9 * SKIRT)), span = SKIRT - 0.6 - KNURL;
+  for (var i = 0; i < n; i++) {
+    var t = 360 * i / n, g = 0.085 + 0.33 * skirtLight(t);
+    for (var b = 0; b < SKIRT_BANDS.length; b++) {
+      var band = SKIRT_BANDS[b], v = g * band[2];
+      mgraphics.set_source_rgb(v, v, v);
+      spoke(cx, cy, t, KNURL + span * band[0], KNURL + span * band[1], 1.35);
     }
   }
-  skirtSpokes.stroke(1.35, 1.02);
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   ring(cx, cy, 24.8, 2.6);
   mgraphics.set_source_rgba(0, 0, 0, 0.7);
@@ -274,7 +249,6 @@ function bigKnob(cx, cy, deg) {
   knurl(cx, cy);
   spunCap(cx, cy);
   mgraphics.set_source_rgb(0.93, 0.93, 0.91);
-  mgraphics.set_line_cap('round');
   spoke(cx, cy, deg, 24.2, 37.4, 1.7);
 }
 
@@ -300,17 +274,14 @@ function knurl(cx, cy) {
 function spunCap(cx, cy) {
   mgraphics.set_source_rgb(0.10, 0.10, 0.11);
   disc(cx, cy, 20.0);
-  if (!capSpokes) {
-    var n = Math.max(160, nearest(11 * CAP));
-    capSpokes = new SpokeSet(cx, cy);
-    for (var i = 0; i < n; i++) {
-      var a = 2 * Math.PI * i / n, deg = 360 * i / n;
-      var g = 0.74 + 0.27 * Math.cos(2 * (a + 150 * RAD)) + 0.035 * Math.sin(7 * a + 0.4) +
-              0.022 * Math.sin(17 * a + 1.1) + 0.015 * Math.sin(31 * a + 2.3);
-      capSpokes.add(Math.max(0, Math.min(1, g)) * 0.98, deg, 0.6, CAP);
-    }
+  var n = Math.max(160, nearest(11 * CAP));
+  for (var i = 0; i < n; i++) {
+    var a = 2 * Math.PI * i / n;
+    var g = 0.74 + 0.27 * Math.cos(2 * (a + 150 * RAD)) + 0.035 * Math.sin(7 * a + 0.4) +
+            0.022 * Math.sin(17 * a + 1.1) + 0.015 * Math.sin(31 * a + 2.3);
+    mgraphics.set_source_rgb(g, g, g);
+    spoke(cx, cy, 360 * i / n, 0.6, CAP, 0.9);
   }
-  capSpokes.stroke(0.9, 1 / 0.98);
   mgraphics.set_source_rgb(0.55, 0.55, 0.56);
   disc(cx, cy, 1.2);
   mgraphics.set_source_rgba(0, 0, 0, 0.65);
@@ -329,11 +300,11 @@ function smallKnob(cx, cy, deg) {
   ring(cx, cy, 13, 0.8);
   DOME.draw(cx, cy, 10, 0.42, 0.97, 0.3, 1, 1, 1.03);
   for (var k = 0; k < 4; k++) {
-    var from = 200 + 90 * k;
+    var from = 200 + 90 * k, r = 8.2 - 0.8 * k;
     mgraphics.set_source_rgba(1, 1, 1, 0.16);
-    arcStroke(cx, cy, 8.2 - 1.6 * k * 0.5, from, from + 38, 0.8);
+    arcStroke(cx, cy, r, from, from + 38, 0.8);
     mgraphics.set_source_rgba(0, 0, 0, 0.10);
-    arcStroke(cx, cy, 8.2 - 1.6 * k * 0.5, from + 180, from + 218, 0.8);
+    arcStroke(cx, cy, r, from + 180, from + 218, 0.8);
   }
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   ring(cx, cy, 10, 0.8);
@@ -347,24 +318,20 @@ function smallKnob(cx, cy, deg) {
 function selector(cx, cy, deg) {
   castShadow(cx, cy, 9.5, 1.3, 1.8, 1.0);
   DOME.draw(cx, cy, 9.5, 0.05, 0.30, 0.3, 1, 1, 1.02);
-  mgraphics.set_source_rgba(0, 0, 0, 0.7);
-  ring(cx, cy, 9.5, 0.7);
   mgraphics.set_source_rgb(0.95, 0.95, 0.93);
-  mgraphics.set_line_cap('round');
-  line(px(cx, deg + 180, 2), py(cy, deg + 180, 2), px(cx, deg, 8.5), py(cy, deg, 8.5), 2);
+  var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
+  line(cx - 2 * s, cy + 2 * c, cx + 8.5 * s, cy - 8.5 * c, 2);
 }
 
 function trim(cx, cy, deg, dimmed) {
   castShadow(cx, cy, 6.5, 1, 1.4, 0.9);
   DOME.draw(cx, cy, 6.5, 0.38, 0.9, 0.3, 1, 1, 1.02);
-  mgraphics.set_source_rgba(0, 0, 0, 0.5);
-  ring(cx, cy, 6.5, 0.6);
-  var dx = 5.6 * Math.sin(deg * RAD), dy = -5.6 * Math.cos(deg * RAD);
-  var nx = -dy / 5.6 * 0.9, ny = dx / 5.6 * 0.9;  // beside the slot, towards the light
+  var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
   mgraphics.set_source_rgb(0.10, 0.10, 0.11);
-  line(cx - dx, cy - dy, cx + dx, cy + dy, 1.6);
+  line(cx - 5.6 * s, cy + 5.6 * c, cx + 5.6 * s, cy - 5.6 * c, 1.6);
+  var nx = 0.9 * c, ny = 0.9 * s;  // the fine light line, 0.9 beside the slot
   mgraphics.set_source_rgba(1, 1, 1, 0.55);
-  line(cx - dx + nx, cy - dy + ny, cx + dx + nx, cy + dy + ny, 0.9 * 0.6);
+  line(cx - 5.6 * s + nx, cy + 5.6 * c + ny, cx + 5.6 * s + nx, cy - 5.6 * c + ny, 0.54);
   if (dimmed) {
     mgraphics.set_source_rgba(0.07, 0.07, 0.08, 0.62);
     disc(cx, cy, 7.6);

@@ -174,12 +174,13 @@ function emblem(g) {
   centred(MODEL === 1 ? 'AMBER' : 'LIN', CX, H - 24);
 }
 
-function needle(p, r0, shadowAlpha, width, colour) {
+// A needle 1.1 wide from radius 20 to R + 7, over its shadow from 22, shifted by (2.2, 2.6).
+function needle(p, shadowAlpha, shadowWidth, colour) {
   var a = angle(p), c = Math.cos(a), s = Math.sin(a);
   mgraphics.set_source_rgba(0, 0, 0, shadowAlpha);
-  strokeBetween([CX + 22 * c + 2.2, PY + 22 * s + 2.6], [CX + (R + 7) * c + 2.2, PY + (R + 7) * s + 2.6], width + 0.5);
+  strokeBetween([CX + 22 * c + 2.2, PY + 22 * s + 2.6], [CX + (R + 7) * c + 2.2, PY + (R + 7) * s + 2.6], shadowWidth);
   mgraphics.set_source_rgb(colour[0], colour[1], colour[2]);
-  strokeBetween([CX + r0 * c, PY + r0 * s], [CX + (R + 7) * c, PY + (R + 7) * s], width);
+  strokeBetween([CX + 20 * c, PY + 20 * s], [CX + (R + 7) * c, PY + (R + 7) * s], 1.1);
 }
 
 function glass() {
@@ -216,7 +217,7 @@ function paint() {
   scale(g);
   emblem(g);
   if (DUAL) {
-    needle(SHOWN2, 20, 0.16, 1.1, [0.78, 0.09, 0.07]);
+    needle(SHOWN2, 0.16, 1.5, [0.78, 0.09, 0.07]);
     mgraphics.select_font_face('Arial Bold');
     mgraphics.set_font_size(6.2);
     ink(g);
@@ -227,6 +228,6 @@ function paint() {
     mgraphics.move_to(W - 8 - mgraphics.text_measure(right)[0], H - 7);
     mgraphics.show_text(right);
   }
-  needle(SHOWN, 20, 0.18, 1.1, [0.05, 0.05, 0.05]);
+  needle(SHOWN, 0.18, 1.6, [0.05, 0.05, 0.05]);
   glass();
 }
