@@ -30,9 +30,10 @@ var DOME = new Dome({
 });
 var DRAG_SPAN = 170, FINE_SPAN = 900;
 
-function dbText(e) {
-  var t = (Math.round(e * 10) / 10).toFixed(1);
-  return (e > 0 ? "+" : "") + t + " dB";
+// A level to a tenth of a dB; the sign comes from the rounded figure, so 0.02 reads "0.0 dB".
+function dbText(x) {
+  var e = Math.round(x * 10) / 10;
+  return (e > 0 ? "+" : "") + e.toFixed(1) + " dB";
 }
 
 // The value plate's text for position v; empty: no plate.
@@ -112,7 +113,9 @@ function ondblclick(x, y, but, cmd, shift, capslock, option, ctrl) {
   send(_drag.reset(y, DEFV));
 }
 
-// ---- Drawing. Light from the top left; shadows fall down and to the right.
+// ---- Drawing. Light from the top left; shadows fall down and to the right. A side "towards
+// the light" is the one whose normal points up and to the left.
+var LIGHT_X = -0.62, LIGHT_Y = -0.78;
 
 function softShadow(cx, cy, r, dx, dy, a) {
   for (var i = 9; i >= 0; i--) {
@@ -172,7 +175,7 @@ function barKnob(cx, cy, R, ux, uy) {
   quad(cx, cy, ux, uy, len, 0.86 * len, hw, 0, 0);
   mgraphics.set_source_rgb(0.16, 0.16, 0.17);
   quad(cx, cy, ux, uy, len, 0.86 * len, 0.55 * hw, -0.012 * R, -0.018 * R);
-  var side = (-uy * LX + ux * LY) > 0 ? 1 : -1;
+  var side = (-uy * LIGHT_X + ux * LIGHT_Y) > 0 ? 1 : -1;
   var ex = -uy * side * 0.88 * hw, ey = ux * side * 0.88 * hw;
   mgraphics.set_source_rgba(1, 1, 1, 0.34);
   line(cx + ex + ux * 0.94 * len, cy + ey + uy * 0.94 * len, cx + ex - ux * 0.80 * len, cy + ey - uy * 0.80 * len,
@@ -205,7 +208,7 @@ function setScrew(cx, cy, R, ux, uy) {
   ring(cx, cy, R - 0.4, 0.9);
   mgraphics.set_source_rgb(0.05, 0.05, 0.055);
   line(cx - ux * 0.80 * R, cy - uy * 0.80 * R, cx + ux * 0.80 * R, cy + uy * 0.80 * R, Math.max(1.5, 0.30 * R));
-  var side = (-uy * LX + ux * LY) > 0 ? 1 : -1;
+  var side = (-uy * LIGHT_X + ux * LIGHT_Y) > 0 ? 1 : -1;
   var ox = -uy * side * 0.17 * R, oy = ux * side * 0.17 * R;
   mgraphics.set_source_rgba(1, 1, 1, 0.45);
   line(cx + ox - ux * 0.72 * R, cy + oy - uy * 0.72 * R, cx + ox + ux * 0.72 * R, cy + oy + uy * 0.72 * R, 0.8);
@@ -265,12 +268,12 @@ function toggle(cx, cy, R, up) {
   lever(0.10 * R, 0.15 * R, 0.26 * R, 0.19 * R);
   mgraphics.set_source_rgb(0.46, 0.475, 0.49);
   lever(0, 0, 0.26 * R, 0.19 * R);
-  var side = (px * LX + py * LY) > 0 ? 1 : -1;
+  var side = (px * LIGHT_X + py * LIGHT_Y) > 0 ? 1 : -1;
   mgraphics.set_source_rgb(0.70, 0.72, 0.74);
   lever(px * side * 0.065 * R, py * side * 0.065 * R, 0.13 * R, 0.095 * R);
+  var e0 = 0.62 * 0.26 * R, e1 = 0.62 * 0.19 * R;  // the bright edge at 0.62 of the half width
   mgraphics.set_source_rgba(0.97, 0.98, 0.99, 0.9);
-  line(cx + px * side * 0.16 * R, cy + py * side * 0.16 * R, bx + px * side * 0.12 * R, by + py * side * 0.12 * R,
-       Math.max(0.7, 0.07 * R));
+  line(cx + px * side * e0, cy + py * side * e0, bx + px * side * e1, by + py * side * e1, Math.max(0.7, 0.07 * R));
   var br = 0.46 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.45);
   disc(bx + 0.10 * R, by + 0.15 * R, br);
@@ -313,13 +316,12 @@ function paint() {
     toggle(cx, cy, R, _v >= 0.5);
     if (_plate.shown) valuePlate(cx, cy, Math.max(R, 16));
   } else if (STYLE === 3) {
+    setScrew(cx, cy, R, ux, uy);
+    // Disabled by the patch: a veil of the plate's colour over the screw, and no plate.
     if (_dis) {
       mgraphics.set_source_rgba(0.80, 0.80, 0.79, 0.68);
       disc(cx, cy + 0.5, R + 2.5);
-      return;
-    }
-    setScrew(cx, cy, R, ux, uy);
-    if (_plate.shown) valuePlate(cx, cy, Math.max(R, 15));
+    } else if (_plate.shown) valuePlate(cx, cy, Math.max(R, 15));
   } else {
     barKnob(cx, cy, R, ux, uy);
     if (_plate.shown) valuePlate(cx, cy, R);

@@ -25,7 +25,6 @@ var PLATE_SCREWS = [[48, 11], [48, 158], [952, 11], [952, 158]];
 var METER_SCREWS = [[381, 44], [619, 44], [381, 104], [619, 104]];
 var SLOTS = [[18, 40], [18, 129], [982, 40], [982, 129]];
 
-var SPECK_STEPS = 6;
 var _sthrOff = 0;
 var _boxes = [];
 var S = 1;
@@ -48,42 +47,9 @@ function seg(x0, y0, x1, y1, w) {
   mgraphics.stroke();
 }
 
-// Many small marks of a few colours: each mark is added to the path of its colour (alpha to
-// the nearest hundredth), and each path is filled or stroked once.
-function Marks() {
-  this.keys = [];
-  this.paths = {};
-}
-Marks.prototype.add = function (c, a, path) {
-  var key = c[0].toFixed(3) + "," + c[1].toFixed(3) + "," + c[2].toFixed(3) + "," + a.toFixed(2);
-  if (!this.paths[key]) {
-    this.paths[key] = [];
-    this.keys.push(key);
-  }
-  this.paths[key].push(path);
-};
-Marks.prototype.draw = function (stroked, width) {
-  for (var i = 0; i < this.keys.length; i++) {
-    var c = this.keys[i].split(",");
-    mgraphics.set_source_rgba(+c[0], +c[1], +c[2], +c[3]);
-    var list = this.paths[this.keys[i]];
-    for (var n = 0; n < list.length; n++) list[n]();
-    if (stroked) {
-      mgraphics.set_line_width(width);
-      mgraphics.stroke();
-    } else {
-      mgraphics.fill();
-    }
-  }
-};
-function ellipseMark(x, y, rx, ry) {
-  return function () { mgraphics.ellipse(X(x - rx), X(y - ry), X(2 * rx), X(2 * ry)); };
-}
-function lineMark(x0, y0, x1, y1) {
-  return function () {
-    mgraphics.move_to(X(x0), X(y0));
-    mgraphics.line_to(X(x1), X(y1));
-  };
+function ellipseAt(x, y, rx, ry) {
+  mgraphics.ellipse(X(x - rx), X(y - ry), X(2 * rx), X(2 * ry));
+  mgraphics.fill();
 }
 
 function sthroff(v) {
@@ -131,12 +97,12 @@ function softPatch(x, y, r, c, a) {
   mgraphics.fill();
 }
 
-function blot(marks, x, y, r, seed, c, a) {
+function blot(x, y, r, seed, c, a) {
   var n = 3 + Math.floor(phash(seed) * 4);
   for (var i = 0; i < n; i++) {
-    var ox = (phash(seed + 3 * i + 1) - 0.5) * 1.4 * r, oy = (phash(seed + 3 * i + 2) - 0.5) * r;
     var rr = r * (0.35 + 0.65 * phash(seed + 3 * i + 3));
-    marks.add(c, a * (0.6 + 0.4 * phash(seed + 7 * i)), ellipseMark(x + ox, y + oy, rr, 0.75 * rr));
+    mgraphics.set_source_rgba(c[0], c[1], c[2], a * (0.6 + 0.4 * phash(seed + 7 * i)));
+    ellipseAt(x + (phash(seed + 3 * i + 1) - 0.5) * 1.4 * r, y + (phash(seed + 3 * i + 2) - 0.5) * r, rr, 0.75 * rr);
   }
 }
 
@@ -270,21 +236,11 @@ function drawPlate() {
   mgraphics.set_source(sheen);
   mgraphics.rectangle(0, 0, X(RW), X(RH));
   mgraphics.fill();
-  // The specks go out in a few fills, grouped by shade and by strength to the nearest step.
-  var speck = Math.max(0.7, 0.8 * S), groups = {};
+  var speck = Math.max(0.7, 0.8 * S);
   for (var j = 0; j < 4200; j++) {
-    var dark = phash(5 * j + 3) > 0.5 ? 1 : 0;
-    var step = Math.round(phash(j + 17) * (SPECK_STEPS - 1));
-    var key = dark * SPECK_STEPS + step;
-    (groups[key] = groups[key] || []).push(j);
-  }
-  for (var k in groups) {
-    var isDark = k >= SPECK_STEPS, a = 0.025 + 0.03 * (k % SPECK_STEPS) / (SPECK_STEPS - 1);
-    if (isDark) mgraphics.set_source_rgba(0, 0, 0, a);
-    else mgraphics.set_source_rgba(1, 1, 0.98, a);
-    var list = groups[k];
-    for (var n = 0; n < list.length; n++)
-      mgraphics.rectangle(X(phash(2 * list[n] + 1) * RW), X(phash(2 * list[n] + 7) * RH), speck, speck);
+    if (phash(5 * j + 3) > 0.5) mgraphics.set_source_rgba(0, 0, 0, 0.025 + 0.03 * phash(j + 17));
+    else mgraphics.set_source_rgba(1, 1, 0.98, 0.025 + 0.03 * phash(j + 17));
+    mgraphics.rectangle(X(phash(2 * j + 1) * RW), X(phash(2 * j + 7) * RH), speck, speck);
     mgraphics.fill();
   }
 }
@@ -297,7 +253,6 @@ function drawWear() {
   softPatch(PEAK[0], PEAK[1] + 4, 66, polish, 0.13);
   softPatch(POWER[0], POWER[1], 30, polish, 0.10);
   var screws = PLATE_SCREWS.concat(METER_SCREWS, SLOTS);
-  var blots = new Marks();
   for (var i = 0; i < 90; i++) {
     var h0 = phash(1200 + 5 * i), x, y;
     if (h0 < 0.35) {
@@ -319,10 +274,8 @@ function drawWear() {
       x = RW * phash(1209 + 5 * i), y = RH * phash(1210 + 5 * i);
     }
     var big = phash(1211 + 3 * i);
-    blot(blots, x, y, 1.2 + 5.5 * big * big, 1300 + 11 * i, [0.86, 0.76, 0.58], 0.10 + 0.08 * phash(1212 + i));
+    blot(x, y, 1.2 + 5.5 * big * big, 1300 + 11 * i, [0.86, 0.76, 0.58], 0.10 + 0.08 * phash(1212 + i));
   }
-  blots.draw(false);
-  var scratches = new Marks();
   for (var k = 0; k < 340; k++) {
     var zone = phash(3000 + 7 * k), sx, sy;
     if (zone < 0.18) {
@@ -338,10 +291,12 @@ function drawWear() {
     var angle = (phash(3004 + 7 * k) - 0.5) * (phash(3005 + 7 * k) >= 0.8 ? 3.1 : 0.6);
     var l = 4 + 34 * Math.pow(phash(3006 + 7 * k), 2);
     var dx = Math.cos(angle) * l, dy = Math.sin(angle) * l;
-    scratches.add([1, 1, 0.97], 0.10 + 0.12 * phash(3007 + k), lineMark(sx, sy, sx + dx, sy + dy));
-    scratches.add([0, 0, 0], 0.05 + 0.06 * phash(3008 + k), lineMark(sx, sy + 0.5, sx + dx, sy + dy + 0.5));
+    var width = Math.max(0.4, 0.55 * S);
+    mgraphics.set_source_rgba(1, 1, 0.97, 0.10 + 0.12 * phash(3007 + k));
+    seg(sx, sy, sx + dx, sy + dy, width);
+    mgraphics.set_source_rgba(0, 0, 0, 0.05 + 0.06 * phash(3008 + k));
+    seg(sx, sy + 0.5, sx + dx, sy + dy + 0.5, width);
   }
-  scratches.draw(true, Math.max(0.4, 0.55 * S));
 }
 
 function drawLegends() {
@@ -375,18 +330,17 @@ function drawLegends() {
   });
 }
 
+// Flecks worn out of every legend, each in the plate's colour at its own height.
 function drawPrintWear() {
-  var flecks = new Marks();
   for (var b = 0; b < _boxes.length; b++) {
     var bx = _boxes[b], n = Math.floor(bx[2] * bx[3] * 0.07);
     for (var i = 0; i < n; i++) {
-      var s = 5000 + 977 * b + 3 * i;
-      var x = bx[0] + phash(s) * bx[2], y = bx[1] + phash(s + 1) * bx[3];
-      var r = 0.30 + 0.45 * Math.pow(phash(s + 2), 2);
-      flecks.add(plateAt(bx[1] + bx[3] / 2), 0.40 + 0.30 * phash(s + 7), ellipseMark(x, y, r, 0.6 * r));
+      var s = 5000 + 977 * b + 3 * i, y = bx[1] + phash(s + 1) * bx[3];
+      var r = 0.30 + 0.45 * Math.pow(phash(s + 2), 2), c = plateAt(y);
+      mgraphics.set_source_rgba(c[0], c[1], c[2], 0.40 + 0.30 * phash(s + 7));
+      ellipseAt(bx[0] + phash(s) * bx[2], y, r, 0.6 * r);
     }
   }
-  flecks.draw(false);
 }
 
 function paint() {

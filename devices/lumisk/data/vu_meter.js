@@ -227,7 +227,7 @@ function drawDial(g) {
     if (p === 0 || p === 100) continue;
     var plr = pr - 0.11 * g.fh;
     mgraphics.set_source_rgba(ink[0], ink[1], ink[2], 0.75);
-    label(String(p), g.cx + plr * Math.cos(pa), g.cy + plr * Math.sin(pa) + 0.36 * 0.62 * fsz, 0.62 * fsz, "Arial");
+    label(String(p), g.cx + plr * Math.cos(pa), g.cy + plr * Math.sin(pa), 0.62 * fsz, "Arial");
   }
   mgraphics.set_source_rgb(ink[0], ink[1], ink[2]);
   label("VU", g.fx + 0.11 * g.fw, g.fy + 0.84 * g.fh, 1.15 * fsz, "Arial Black");
@@ -311,7 +311,7 @@ function drawLamp(g) {
   mgraphics.set_source(lens);
   disc(cx, cy, lr);
   mgraphics.set_source_rgba(1, 1, 1, _clip ? 0.85 : 0.30);
-  mgraphics.ellipse(cx - 0.55 * lr - 0.275 * lr, cy - 0.62 * lr - 0.2 * lr, 0.55 * lr, 0.4 * lr);
+  mgraphics.ellipse(cx - 0.55 * lr, cy - 0.62 * lr, 0.55 * lr, 0.4 * lr);  // its box from (-0.55, -0.62) lr
   mgraphics.fill();
 }
 
