@@ -20,11 +20,13 @@ var gesture = new KnobDrag();
 var moved = false;
 var plate = new ValuePlate(900);
 var LX = -0.62, LY = -0.78;  // towards the light, upper left
+// This panel's domes: max(6, nearest(1.2 r)) discs, grey along sqrt(t), radius r (1 - 0.96 t),
+// the top pulled along t^2 towards the light. Each draw gives green x 1.004 and its blue tint.
 var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  count: function (r) { return Math.max(6, nearest(1.2 * r)); },
   shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
+  radius: function (t) { return 1 - 0.96 * t; },
+  offset: function (t) { return t * t; },
   light: [LX, LY]
 });
 
@@ -199,10 +201,13 @@ function spoke(cx, cy, deg, r0, r1, width) {
   var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
   line(cx + r0 * s, cy - r0 * c, cx + r1 * s, cy - r1 * c, width);
 }
+// A cast shadow of ten black discs from the outermost in: with k from 1 down to 0, alpha
+// a x 0.085 x (1 - 0.55 k), centre moved (1 + 0.6 k) times (dx, dy), radius r (1 + 0.16 k).
 function castShadow(cx, cy, r, dx, dy, a) {
-  var alpha = a * 0.085 * 0.45, alphaStep = a * 0.085 * 0.55 / 9;
-  new Shadow({count: 10, radius: function (r, k) { return r * (1.16 - 0.016 * k); }, shift: function () { return 1; },
-              colour: function (k) { return [0, 0, 0, alpha + alphaStep * k]; }}).draw(cx, cy, r, dx * 1.3, dy * 1.3);
+  var out = function (step) { return (9 - step) / 9; };
+  new Shadow({count: 10, radius: function (r, step) { return r * (1 + 0.16 * out(step)); },
+              shift: function (step) { return 1 + 0.6 * out(step); },
+              colour: function (step) { return [0, 0, 0, a * 0.085 * (1 - 0.55 * out(step))]; }}).draw(cx, cy, r, dx, dy);
 }
 function arcStroke(cx, cy, r, fromDeg, toDeg, width) {
   mgraphics.set_line_width(width);
@@ -290,7 +295,7 @@ function spunCap(cx, cy) {
 
 function smallKnob(cx, cy, deg) {
   castShadow(cx, cy, 13, 1.5, 2.1, 1.0);
-  DOME.draw(cx, cy, 13, 0.03, 0.16, 0.25, 1, 1, 1);
+  DOME.draw(cx, cy, 13, 0.03, 0.16, 0.25, 1, 1.004, 1);
   for (var i = 0; i < 40; i++) {
     var a = 9 * i, lit = 0.5 + 0.5 * Math.cos((a - 315) * RAD);
     mgraphics.set_source_rgba(0.3 + 0.5 * lit, 0.3 + 0.5 * lit, 0.32 + 0.5 * lit, 0.18 + 0.3 * lit);
@@ -298,7 +303,7 @@ function smallKnob(cx, cy, deg) {
   }
   mgraphics.set_source_rgba(0, 0, 0, 0.8);
   ring(cx, cy, 13, 0.8);
-  DOME.draw(cx, cy, 10, 0.42, 0.97, 0.3, 1, 1, 1.03);
+  DOME.draw(cx, cy, 10, 0.42, 0.97, 0.3, 1, 1.004, 1.03);
   for (var k = 0; k < 4; k++) {
     var from = 200 + 90 * k, r = 8.2 - 0.8 * k;
     mgraphics.set_source_rgba(1, 1, 1, 0.16);
@@ -317,7 +322,7 @@ function smallKnob(cx, cy, deg) {
 
 function selector(cx, cy, deg) {
   castShadow(cx, cy, 9.5, 1.3, 1.8, 1.0);
-  DOME.draw(cx, cy, 9.5, 0.05, 0.30, 0.3, 1, 1, 1.02);
+  DOME.draw(cx, cy, 9.5, 0.05, 0.30, 0.3, 1, 1.004, 1);
   mgraphics.set_source_rgb(0.95, 0.95, 0.93);
   var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
   line(cx - 2 * s, cy + 2 * c, cx + 8.5 * s, cy - 8.5 * c, 2);
@@ -325,7 +330,7 @@ function selector(cx, cy, deg) {
 
 function trim(cx, cy, deg, dimmed) {
   castShadow(cx, cy, 6.5, 1, 1.4, 0.9);
-  DOME.draw(cx, cy, 6.5, 0.38, 0.9, 0.3, 1, 1, 1.02);
+  DOME.draw(cx, cy, 6.5, 0.38, 0.9, 0.3, 1, 1.004, 1);
   var s = Math.sin(deg * RAD), c = Math.cos(deg * RAD);
   mgraphics.set_source_rgb(0.10, 0.10, 0.11);
   line(cx - 5.6 * s, cy + 5.6 * c, cx + 5.6 * s, cy - 5.6 * c, 1.6);
@@ -339,7 +344,7 @@ function trim(cx, cy, deg, dimmed) {
 }
 
 function batToggle(cx, cy, up) {
-  DOME.draw(cx, cy, 6, 0.25, 0.85, 0.3, 1, 1, 1);
+  DOME.draw(cx, cy, 6, 0.25, 0.85, 0.3, 1, 1.004, 1);
   mgraphics.set_source_rgb(0.06, 0.06, 0.06);
   disc(cx, cy, 2.4);
   var dir = up ? -1 : 1;
@@ -348,16 +353,24 @@ function batToggle(cx, cy, up) {
     mgraphics.set_source_rgb(g, g, g);
     line(cx, cy + dir * 9 * i / 7, cx, cy + dir * 9 * (i + 1) / 7, 3.2 - 1.6 * i / 6);
   }
-  DOME.draw(cx, cy + dir * 9, 2.2, 0.45, 0.95, 0.3, 1, 1, 1);
+  DOME.draw(cx, cy + dir * 9, 2.2, 0.45, 0.95, 0.3, 1, 1.004, 1);
 }
 
+// The value plate: the text in "Arial Bold" 9 on a box 8 wider than the text and 12 high,
+// without an edge, its baseline 9 below the box's top.
 function valuePlate(w, h) {
   if (!plate.shown) return;
+  var text = plateText(POS), cx = w / 2;
   var top = STYLE === 1 ? h - 13 : (STYLE === 4 || STYLE === 7 ? h - 12 : 0);
-  plate.draw(plateText(POS), w / 2, top, {face: 'Arial Bold', size: 9, padX: 8, padY: 12 - 9 * 0.72, radius: 3,
-                                           fill: [0.04, 0.04, 0.05, 0.86], edge: [0, 0, 0, 0],
-                                           ink: [0.98, 0.93, 0.78, 1], edgeWidth: 1,
-                                           baseline: function (top, ph, textHeight) { return top + ph / 2 + 0.36 * textHeight; }});
+  mgraphics.select_font_face('Arial Bold');
+  mgraphics.set_font_size(9);
+  var m = mgraphics.text_measure(text);
+  mgraphics.set_source_rgba(0.04, 0.04, 0.05, 0.86);
+  mgraphics.rectangle_rounded(cx - (m[0] + 8) / 2, top, m[0] + 8, 12, 3, 3);
+  mgraphics.fill();
+  mgraphics.set_source_rgb(0.98, 0.93, 0.78);
+  mgraphics.move_to(cx - m[0] / 2, top + 9);
+  mgraphics.show_text(text);
 }
 
 function paint() {
