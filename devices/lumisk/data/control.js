@@ -21,13 +21,19 @@ var _dis = 0;
 var _drag = new KnobDrag();
 var _plate = new ValuePlate(900);
 var LX = -0.62, LY = -0.78;  // towards the light, upper left
+// This panel's domes: max(5, nearest(1.2 r)) discs from the rim in, grey along sqrt(t), radius
+// r (1 - 0.96 t), each disc's centre moved by (ox, oy) r t^2; colour (v, 1.004 v, tint v).
 var DOME = new Dome({
-  count: function (r) { return Math.max(6, Math.round(0.8 * r)); },
+  count: function (r) { return Math.max(5, nearest(1.2 * r)); },
   shade: Math.sqrt,
-  radius: function (t) { return 1 - 0.94 * t; },
-  offset: function (t) { return t; },
+  radius: function (t) { return 1 - 0.96 * t; },
+  offset: function (t) { return t * t; },
   light: [LX, LY]
 });
+function dome(cx, cy, r, rim, centre, ox, oy, tint) {
+  DOME.light = [ox, oy];
+  DOME.draw(cx, cy, r, rim, centre, 1, 1, 1.004, tint);
+}
 var DRAG_SPAN = 170, FINE_SPAN = 900;
 
 // A level to a tenth of a dB; the sign comes from the rounded figure, so 0.02 reads "0.0 dB".
@@ -113,9 +119,7 @@ function ondblclick(x, y, but, cmd, shift, capslock, option, ctrl) {
   send(_drag.reset(y, DEFV));
 }
 
-// ---- Drawing. Light from the top left; shadows fall down and to the right. A side "towards
-// the light" is the one whose normal points up and to the left.
-var LIGHT_X = -0.62, LIGHT_Y = -0.78;
+// ---- Drawing. Light from the top left (LX, LY); shadows fall down and to the right.
 
 function softShadow(cx, cy, r, dx, dy, a) {
   for (var i = 9; i >= 0; i--) {
@@ -146,7 +150,7 @@ function barKnob(cx, cy, R, ux, uy) {
   softShadow(cx, cy, R, 0.10 * R, 0.16 * R, 0.95);
   mgraphics.set_source_rgb(0.015, 0.015, 0.017);
   disc(cx, cy, R);
-  DOME.draw(cx, cy, R - 0.6, 0.035, 0.155, 0.45, 1, 1.004, 1.05);
+  dome(cx, cy, R - 0.6, 0.035, 0.155, -0.30, -0.34, 1.05);
   mgraphics.set_source_rgba(1, 1, 1, 0.20);
   mgraphics.set_line_width(Math.max(1, 0.075 * R));
   mgraphics.arc(cx, cy, 0.93 * R, 1.02 * Math.PI, 1.55 * Math.PI);
@@ -167,7 +171,7 @@ function barKnob(cx, cy, R, ux, uy) {
   var tr = 0.74 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   disc(cx + 0.035 * R, cy + 0.055 * R, tr);
-  DOME.draw(cx, cy, tr, 0.05, 0.19, 0.5, 1, 1.004, 1.05);
+  dome(cx, cy, tr, 0.05, 0.19, -0.34, -0.40, 1.05);
   var hw = 0.19 * R, len = 0.96 * R;
   mgraphics.set_source_rgba(0, 0, 0, 0.55);
   quad(cx, cy, ux, uy, len, 0.86 * len, hw, 0.05 * R, 0.08 * R);
@@ -175,7 +179,7 @@ function barKnob(cx, cy, R, ux, uy) {
   quad(cx, cy, ux, uy, len, 0.86 * len, hw, 0, 0);
   mgraphics.set_source_rgb(0.16, 0.16, 0.17);
   quad(cx, cy, ux, uy, len, 0.86 * len, 0.55 * hw, -0.012 * R, -0.018 * R);
-  var side = (-uy * LIGHT_X + ux * LIGHT_Y) > 0 ? 1 : -1;
+  var side = (-uy * LX + ux * LY) > 0 ? 1 : -1;
   var ex = -uy * side * 0.88 * hw, ey = ux * side * 0.88 * hw;
   mgraphics.set_source_rgba(1, 1, 1, 0.34);
   line(cx + ex + ux * 0.94 * len, cy + ey + uy * 0.94 * len, cx + ex - ux * 0.80 * len, cy + ey - uy * 0.80 * len,
@@ -203,12 +207,12 @@ function setScrew(cx, cy, R, ux, uy) {
   softShadow(cx, cy, R, 0.10 * R, 0.16 * R, 0.8);
   mgraphics.set_source_rgb(0.20, 0.20, 0.21);
   disc(cx, cy, R);
-  DOME.draw(cx, cy, R - 0.6, 0.36, 0.86, 0.45, 1, 1.004, 1.03);
+  dome(cx, cy, R - 0.6, 0.36, 0.86, -0.30, -0.36, 1.03);
   mgraphics.set_source_rgba(0.10, 0.10, 0.11, 0.8);
   ring(cx, cy, R - 0.4, 0.9);
   mgraphics.set_source_rgb(0.05, 0.05, 0.055);
   line(cx - ux * 0.80 * R, cy - uy * 0.80 * R, cx + ux * 0.80 * R, cy + uy * 0.80 * R, Math.max(1.5, 0.30 * R));
-  var side = (-uy * LIGHT_X + ux * LIGHT_Y) > 0 ? 1 : -1;
+  var side = (-uy * LX + ux * LY) > 0 ? 1 : -1;
   var ox = -uy * side * 0.17 * R, oy = ux * side * 0.17 * R;
   mgraphics.set_source_rgba(1, 1, 1, 0.45);
   line(cx + ox - ux * 0.72 * R, cy + oy - uy * 0.72 * R, cx + ox + ux * 0.72 * R, cy + oy + uy * 0.72 * R, 0.8);
@@ -251,7 +255,7 @@ function toggle(cx, cy, R, up) {
   polyline([cx + 0.97 * R, cy, cx + 0.49 * R, cy + 0.84 * R, cx - 0.47 * R, cy + 0.84 * R], Math.max(0.8, 0.09 * R));
   mgraphics.set_source_rgb(0.10, 0.10, 0.105);
   disc(cx, cy, 0.36 * R);
-  DOME.draw(cx, cy, 0.30 * R, 0.30, 0.66, 0.45, 1, 1.004, 1.03);
+  dome(cx, cy, 0.30 * R, 0.30, 0.66, -0.3, -0.35, 1.03);
 
   var a = (up ? -Math.PI / 2 : Math.PI / 2) - 0.29;
   var ux = Math.cos(a), uy = Math.sin(a), px = -uy, py = ux, len = 0.95 * R;
@@ -268,7 +272,7 @@ function toggle(cx, cy, R, up) {
   lever(0.10 * R, 0.15 * R, 0.26 * R, 0.19 * R);
   mgraphics.set_source_rgb(0.46, 0.475, 0.49);
   lever(0, 0, 0.26 * R, 0.19 * R);
-  var side = (px * LIGHT_X + py * LIGHT_Y) > 0 ? 1 : -1;
+  var side = (px * LX + py * LY) > 0 ? 1 : -1;
   mgraphics.set_source_rgb(0.70, 0.72, 0.74);
   lever(px * side * 0.065 * R, py * side * 0.065 * R, 0.13 * R, 0.095 * R);
   var e0 = 0.62 * 0.26 * R, e1 = 0.62 * 0.19 * R;  // the bright edge at 0.62 of the half width
@@ -279,7 +283,7 @@ function toggle(cx, cy, R, up) {
   disc(bx + 0.10 * R, by + 0.15 * R, br);
   mgraphics.set_source_rgb(0.12, 0.125, 0.13);
   disc(bx, by, br);
-  DOME.draw(bx, by, br - 0.4, 0.20, 0.78, 0.5, 1, 1.004, 1.04);
+  dome(bx, by, br - 0.4, 0.20, 0.78, -0.34, -0.40, 1.04);
   mgraphics.set_source_rgba(1, 1, 1, 0.95);
   disc(bx - 0.36 * br, by - 0.40 * br, 0.20 * br);
 }
