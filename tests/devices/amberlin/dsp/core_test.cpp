@@ -9,6 +9,8 @@
 
 #include "tests/devices/amberlin/dsp/plain_reference.h"
 #include "tests/devices/amberlin/dsp/test_signals.h"
+#include "tools/benchmark/plain/amberlin.h"
+#include "tools/benchmark/plain_comparison.h"
 
 namespace qm::amberlin {
 namespace {
@@ -144,6 +146,16 @@ TEST(AmberlinCore, MatchesThePlainArithmetic) {
       EXPECT_LT(worst, 1e-6) << run.rate;
       core->params.p_in = plain->params.p_in = 0.5 * p.p_in + 0.1;  // a change between runs
     }
+  }
+}
+
+// At the settings the speed comparison times: the host defaults and the fixed random ones.
+TEST(AmberlinCore, MatchesThePlainArithmeticAtTheSharedSettings) {
+  for (const Params& p : bench::AmberlinPair::Settings()) {
+    const bench::Comparison c = bench::CompareWithPlain<bench::AmberlinPair>(p, {.settleBlocks = 190});
+    SCOPED_TRACE(testing::Message() << "model " << p.p_model << ", input " << p.p_in << ", strip link " << p.p_clk);
+    EXPECT_LT(c.audioResidueDb, -120.0);
+    EXPECT_LT(c.meterResidueDb, -120.0);
   }
 }
 
