@@ -1,7 +1,8 @@
 #pragma once
 // The detector: the rectified side chain charges C1 through a diode, C1 couples to the slower C2
 // and a charge-dependent C3 raises the diode's threshold. The transistor's gate loads the diode,
-// so each sub-sample solves the implicit Euler step for C1 by three Newton steps.
+// so each sub-sample solves the implicit Euler step for C1 by at most three Newton steps, stopping
+// once both strips have converged.
 
 #include "devices/amberlin/dsp/transistor.h"
 
@@ -18,8 +19,9 @@ class Detector {
 
   Stereo c1, c2, c3;  // capacitor voltages, never below 0
 
-  // One sub-sample's solve, step by step, so that the caller can interleave it with other work.
-  // `attackRate` is 0 for a strip that is off: the capacitors then only discharge.
+  // One sub-sample's solve, step by step, so that the caller can interleave it with other work;
+  // once converged, further steps do nothing. `attackRate` is 0 for a strip that is off: the
+  // capacitors then only discharge, and the linear solve converges at the first step.
   class Solve {
    public:
     Solve(const Detector& d, Stereo drive, Stereo attackRate, const DetectorConstants& k)
@@ -29,6 +31,7 @@ class Detector {
           mDiodeBias(k.threshold + d.c3) {}
 
     [[gnu::always_inline]] void Step() {
+      if (mConverged) return;
       const double t = mK.subPeriod, rc = mK.couplingRate;
       const Stereo c = mC;
       // The gate and diode voltages regrouped so that only one multiply-add waits for c.
@@ -45,6 +48,7 @@ class Detector {
                                           (1.0 + kLoadSlope * mK.gateGain * mDrive * load * load * gateSlope));
       mC = LaneMax(Stereo(0.0), c - residual / slope);
       mLastCurrent = diode.plus;
+      mConverged = BothConverged(c, mC);
     }
 
    private:
@@ -71,6 +75,7 @@ class Detector {
     const DetectorConstants& mK;
     Stereo mC, mLastCurrent;
     Stereo mGateSlope, mGateRest, mDiodeBias;
+    bool mConverged = false;
   };
 
   [[gnu::always_inline]] void Commit(const Solve& s) {

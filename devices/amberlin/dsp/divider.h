@@ -1,7 +1,8 @@
 #pragma once
 // The transistor as the lower leg of a voltage divider: its channel conducts by the softplus of
 // the gate drive, and part of the drain signal (or of its low-passed copy) feeds back to the gate,
-// so the divider output is solved implicitly by three Newton steps from the linear estimate.
+// so the divider output is solved implicitly by at most three Newton steps from the linear
+// estimate, stopping once both strips have converged.
 
 #include "devices/amberlin/dsp/transistor.h"
 
@@ -19,7 +20,8 @@ class TransistorDivider {
 
   Stereo lowpassed;  // W
 
-  // One sub-sample's solve, step by step, so that the caller can interleave it with other work.
+  // One sub-sample's solve, step by step, so that the caller can interleave it with other work;
+  // once converged, further steps do nothing.
   class Solve {
    public:
     [[gnu::always_inline]] Solve(const TransistorDivider& d, Stereo gate, Stereo input, const DividerConstants& k)
@@ -34,6 +36,7 @@ class TransistorDivider {
     }
 
     [[gnu::always_inline]] void Step() {
+      if (mConverged) return;
       const double gd = mK.drainShare;
       const Stereo v = mV;
       const Stereo q = gd == 0.0 ? mGate : mGate + gd * v;
@@ -43,6 +46,7 @@ class TransistorDivider {
       const Stereo slope =
           1.0 + kTwoKappa * (gd * mChannel.plus * mChannel.logistic + (1.0 - gd) * drain.plus * drain.logistic);
       mV = v - residual / slope;
+      mConverged = BothConverged(v, mV);
     }
 
    private:
@@ -52,6 +56,7 @@ class TransistorDivider {
     const DividerConstants& mK;
     Stereo mV;
     SoftLanes mChannel{};
+    bool mConverged = false;
   };
 
   [[gnu::always_inline]] Stereo Commit(const Solve& s) {

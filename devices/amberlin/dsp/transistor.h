@@ -35,6 +35,18 @@ inline Stereo LaneMax(Stereo a, Stereo b) { return Stereo(_mm_max_pd(a.v, b.v));
 // Both lanes take the larger of the two.
 inline Stereo LargerLane(Stereo a) { return LaneMax(a, Stereo(_mm_shuffle_pd(a.v, a.v, 1))); }
 
+// Newton's stopping rule of both solvers: a step that moved the value by no more than this share
+// of it (plus a floor for values near 0) has converged, and the next one would only round.
+inline constexpr double kConvergedShare = 1e-10;
+inline constexpr double kConvergedFloor = 1e-19;
+
+// True when the step from `previous` to `next` has converged in both lanes.
+[[gnu::always_inline]] inline bool BothConverged(Stereo previous, Stereo next) {
+  const Stereo moved = dsp::Abs(next - previous);
+  const Stereo allowed = kConvergedShare * dsp::Abs(next) + kConvergedFloor;
+  return _mm_movemask_pd(_mm_cmple_pd(moved.v, allowed.v)) == 3;
+}
+
 struct SoftPair {
   double plus;      // S = ln(1 + e^x)
   double logistic;  // sigma = e^x / (1 + e^x)
