@@ -342,7 +342,13 @@ void PlatformWindow::UpdateWorld(double timeoutSeconds) {
   const double end = puglGetTime(world) + timeoutSeconds;
   for (;;) {
     mShared->TakeOwnEvents();
-    puglUpdate(world, 0.0);
+    {
+      // A map or configure notice of a window the server has since destroyed with the host's
+      // makes Pugl ask about that window; the error that answers must not reach the host's
+      // handler, whose default ends the process.
+      XErrorTrap trap(DisplayOf(mWorld));
+      puglUpdate(world, 0.0);
+    }
     const double left = end - puglGetTime(world);
     if (left <= 0.0 || !mWorld) return;
     pollfd connection{ConnectionFd(), POLLIN, 0};
