@@ -492,11 +492,13 @@ PixelBox DifferingPixels(const std::vector<DrawnCall>& before, const std::vector
     }
   }
   if (!(r >= l && b >= t)) return {};
-  // Out to whole pixels, and one more, for the rasteriser's edge rules.
-  const int x0 = std::clamp(static_cast<int>(std::floor(l)) - 1, 0, w);
-  const int y0 = std::clamp(static_cast<int>(std::floor(t)) - 1, 0, h);
-  const int x1 = std::clamp(static_cast<int>(std::ceil(r)) + 1, 0, w);
-  const int y1 = std::clamp(static_cast<int>(std::ceil(b)) + 1, 0, h);
+  // Out to whole pixels, and one more, for the rasteriser's edge rules; clamped before the
+  // conversion, since a call's box may reach far outside the viewport.
+  const auto edge = [](float v, int hi) { return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(hi))); };
+  const int x0 = edge(std::floor(l) - 1.f, w);
+  const int y0 = edge(std::floor(t) - 1.f, h);
+  const int x1 = edge(std::ceil(r) + 1.f, w);
+  const int y1 = edge(std::ceil(b) + 1.f, h);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
