@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/call_splitter.h"
 #include "platform/graphics/corner_resizer.h"
 #include "platform/graphics/fill_batch.h"
 #include "platform/graphics/gl_api.h"
@@ -50,12 +51,14 @@ void MergeInto(std::vector<IRECT>& regions, IRECT r) {
 }  // namespace
 
 ILayer::~ILayer() {
-  if (!mFramebuffer) return;
-  if (mOwner && mOwner->HasContext() && mOwner->ContextEpoch() == mEpoch) {
-    mOwner->RecycleFramebuffer(mFramebuffer, mDevW, mDevH);
-  } else {
-    // The GL objects went with their context; only the record is ours to free.
-    std::free(mFramebuffer);
+  for (NVGLUframebuffer* fb : {mFramebuffer, mPrefixFramebuffer}) {
+    if (!fb) continue;
+    if (mOwner && mOwner->HasContext() && mOwner->ContextEpoch() == mEpoch) {
+      mOwner->RecycleFramebuffer(fb, mDevW, mDevH);
+    } else {
+      // The GL objects went with their context; only the record is ours to free.
+      std::free(fb);
+    }
   }
 }
 
@@ -79,6 +82,8 @@ bool IGraphics::InitContext() {
   if (!mVG) return false;
   // Without it every fill is drawn on its own, as NanoVG does.
   mFillBatch = FillBatch::Install(mVG);
+  // Only layers drawn through the batch's hold are redrawn from a split.
+  if (mFillBatch) mSplitter = CallSplitter::Install(mVG);
   image_cache::Open(mVG);
   GLint windowFramebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
@@ -86,6 +91,7 @@ bool IGraphics::InitContext() {
   ++mEpoch;
   EnsureFrameBuffer();
   if (!mFrame) {
+    mSplitter.reset();
     mFillBatch.reset();
     image_cache::Close(mVG);
     nvgDeleteGL2(mVG);
@@ -128,6 +134,7 @@ void IGraphics::ReleaseContext() {
   mFrame = nullptr;
   mFrameW = mFrameH = 0;
   mChanges.clear();
+  mSplitter.reset();
   mFillBatch.reset();
   image_cache::Close(mVG);
   nvgDeleteGL2(mVG);
@@ -432,14 +439,17 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
   } else if (!mLayerStack.empty()) {
     // A layer inside a layer: the outer one's calls go to the GL as they are.
     LayerDraw& outer = mLayerStack.back();
+    if (mSplitter) mSplitter->Disarm();
     if (mFillBatch && mFillBatch->Holding()) {
-      if (outer.redraw) {
+      if (outer.split) {
+        RestorePrefix(*outer.layer, 0, 0, outer.layer->mDevW, outer.layer->mDevH);
+      } else if (outer.redraw) {
         glClearColor(0.f, 0.f, 0.f, 0.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       }
       mFillBatch->Replay();
       outer.layer->mCalls.clear();
-      outer.redraw = false;
+      outer.redraw = outer.split = false;
     }
     nvgEndFrame(mVG);
   }
@@ -457,7 +467,7 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
     layer->mCompositedWeight = -1.f;
   }
   const bool outermost = mLayerStack.empty();
-  mLayerStack.push_back({control, layer, mCurrentRegion, redraw});
+  mLayerStack.push_back({control, layer, mCurrentRegion, redraw, false, {}});
   if (layer->mFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, layer->mFramebuffer->fbo);
     glViewport(0, 0, layer->mDevW, layer->mDevH);
@@ -471,6 +481,49 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
   nvgScale(mVG, s, s);
   // The calls are held until the layer ends, when it is known where they differ from the last.
   if (outermost && mFillBatch) mFillBatch->Hold();
+  if (outermost && redraw && mSplitter && layer->mSplitAt > 0 && layer->mSplitAt != ILayer::kSplitUnknown)
+    mSplitter->Arm(layer->mSplitAt, [this] { SplitLayer(); });
+}
+
+void IGraphics::SplitLayer() {
+  LayerDraw& top = mLayerStack.back();
+  ILayer& layer = *top.layer;
+  std::vector<DrawnCall> prefix = mFillBatch->HeldCalls();
+  const auto same = [](const std::vector<DrawnCall>& a, const std::vector<DrawnCall>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const DrawnCall& x, const DrawnCall& y) {
+             return x.fingerprint == y.fingerprint;
+           });
+  };
+  if (!layer.mPrefixFramebuffer || !same(prefix, layer.mPrefixCalls)) {
+    if (!layer.mPrefixFramebuffer) layer.mPrefixFramebuffer = TakeFramebuffer(layer.mDevW, layer.mDevH);
+    // Without a buffer the layer is drawn as a whole.
+    if (!layer.mPrefixFramebuffer) return;
+    // The calls so far, drawn whole into a cleared buffer of their own as into the layer's.
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.mPrefixFramebuffer->fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    mFillBatch->Replay();
+    NVGparams* params = nvgInternalParams(mVG);
+    params->renderFlush(params->userPtr);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.mFramebuffer->fbo);
+    layer.mPrefixCalls = prefix;
+  }
+  // The rest is held apart; the layer's redraw starts from the prefix's pixels.
+  mFillBatch->Hold();
+  top.prefix.swap(prefix);
+  top.split = true;
+}
+
+void IGraphics::RestorePrefix(ILayer& layer, int x, int top, int w, int h) {
+  // A copy of the prefix's pixels in the box, and the stencil clear as the prefix leaves it.
+  const int y = layer.mDevH - top - h;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.mPrefixFramebuffer->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layer.mFramebuffer->fbo);
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, layer.mFramebuffer->fbo);
+  glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 namespace {
@@ -506,17 +559,21 @@ PixelBox DifferingPixels(const std::vector<DrawnCall>& before, const std::vector
 
 ILayerPtr IGraphics::EndLayer() {
   if (!mVG || mLayerStack.empty()) return nullptr;
+  if (mSplitter) mSplitter->Disarm();
   LayerDraw& top = mLayerStack.back();
   ILayer* drawn = top.layer;
   if (mFillBatch && mFillBatch->Holding()) {
     std::vector<DrawnCall> calls = mFillBatch->HeldCalls();
+    if (top.split) calls.insert(calls.begin(), top.prefix.begin(), top.prefix.end());
     PixelBox box{0, 0, drawn->mDevW, drawn->mDevH};
     if (top.redraw) box = DifferingPixels(drawn->mCalls, calls, drawn->mDevW, drawn->mDevH);
     const bool whole = box.w == drawn->mDevW && box.h == drawn->mDevH;
     if (box.w <= 0 || box.h <= 0) {
       mFillBatch->Discard();
     } else if (!top.redraw || whole) {
-      if (top.redraw) {
+      if (top.split) {
+        RestorePrefix(*drawn, box.x, box.y, box.w, box.h);
+      } else if (top.redraw) {
         glClearColor(0.f, 0.f, 0.f, 0.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       }
@@ -525,13 +582,25 @@ ILayerPtr IGraphics::EndLayer() {
       // Only the box is drawn again: everything else is made by the same calls as before.
       glEnable(GL_SCISSOR_TEST);
       glScissor(box.x, drawn->mDevH - box.y - box.h, box.w, box.h);
-      glClearColor(0.f, 0.f, 0.f, 0.f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      if (top.split) {
+        RestorePrefix(*drawn, box.x, box.y, box.w, box.h);
+      } else {
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      }
       mFillBatch->SetVisibleBox(float(box.x), float(box.y), float(box.x + box.w), float(box.y + box.h));
       mFillBatch->Replay();
     }
     nvgEndFrame(mVG);
     if (top.redraw && !whole) glDisable(GL_SCISSOR_TEST);
+    if (top.redraw && box.w > 0 && box.h > 0) {
+      // Where the drawing began to change this time; a split from there on leaves the calls
+      // before it to their buffer. It only moves earlier, so that the buffer is seldom redrawn.
+      size_t first = 0;
+      const size_t common = std::min(calls.size(), drawn->mCalls.size());
+      while (first < common && calls[first].fingerprint == drawn->mCalls[first].fingerprint) ++first;
+      drawn->mSplitAt = std::min(drawn->mSplitAt, first);
+    }
     drawn->mCalls.swap(calls);
     if (mNotingLayerChanges && top.redraw) {
       const float s = drawn->mScale;

@@ -23,6 +23,7 @@ namespace qm {
 
 class ICornerResizer;
 class FillBatch;
+class CallSplitter;
 
 // A rectangle of whole device pixels of the composed frame, as GL counts them: x from the left,
 // y from the bottom.
@@ -176,6 +177,8 @@ class IGraphics {
     ILayer* layer;
     IRECT savedRegion;
     bool redraw;  // drawn into its previous pixels, only where its calls differ
+    bool split;   // the calls held are those after the layer's split; `prefix` came before
+    std::vector<DrawnCall> prefix;
   };
   // Where a dirty control's layer changed when the frame's first pass brought it up to date.
   struct LayerChange {
@@ -184,6 +187,10 @@ class IGraphics {
     IRECT area;  // panel pixels; empty when nothing changed
   };
   void BeginLayer(IControl* control, const IRECT& r, ILayer* layer, bool redraw);
+  // At a redrawn layer's split: its prefix's buffer brought up to date, the rest held apart.
+  void SplitLayer();
+  // Pixels of a layer's buffer from its top left.
+  void RestorePrefix(ILayer& layer, int x, int top, int w, int h);
   bool ChangedArea(const IControl& control, IRECT& area) const;
 
   int mWidth, mHeight, mFPS;
@@ -194,6 +201,7 @@ class IGraphics {
 
   NVGcontext* mVG = nullptr;
   std::unique_ptr<FillBatch> mFillBatch;
+  std::unique_ptr<CallSplitter> mSplitter;
   NVGLUframebuffer* mFrame = nullptr;
   int mFrameW = 0, mFrameH = 0;
   int mWindowFramebuffer = 0;

@@ -3,6 +3,7 @@
 // the panel snapped outwards to whole device pixels. It is valid while the scale it was drawn at
 // is the current one.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,12 @@ class ILayer {
   int mDevW = 0, mDevH = 0;  // device-pixel size
   // The calls its drawing was made of, for redrawing it only where the next drawing differs.
   std::vector<DrawnCall> mCalls;
+  // Its drawing usually changes only from this call on (0: from the first); the calls before it
+  // are drawn once into a buffer of their own, and a redraw starts from a copy of its pixels.
+  static constexpr size_t kSplitUnknown = SIZE_MAX;
+  size_t mSplitAt = kSplitUnknown;
+  NVGLUframebuffer* mPrefixFramebuffer = nullptr;
+  std::vector<DrawnCall> mPrefixCalls;  // what that buffer holds
   float mCompositedWeight = -1.f;  // the blend weight it was last composited with
 };
 

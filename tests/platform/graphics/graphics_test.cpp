@@ -276,6 +276,7 @@ class Dial : public IControl {
     SetDirty(false);
   }
   float bar = 20.f;
+  int spotTint = 60;  // drawn before the bar
   int paints = 0;
 
  private:
@@ -288,7 +289,7 @@ class Dial : public IControl {
     for (int i = 0; i < 12; ++i) {
       nvgBeginPath(vg);
       nvgCircle(vg, r.L + 8.3f + 7.1f * float(i), r.T + 12.6f + 1.9f * float(i % 4), 6.2f);
-      nvgFillColor(vg, nvgRGBA(uint8_t(60 + 15 * i), 200, 90, 70));
+      nvgFillColor(vg, nvgRGBA(uint8_t(spotTint + 15 * i), 200, 90, 70));
       nvgFill(vg);
     }
     nvgBeginPath(vg);
@@ -333,8 +334,10 @@ int Differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
 }
 
 // A layer drawn anew is drawn again only where its calls differ from its last drawing's, and the
-// frame only there; the picture is the one a first drawing makes. A drawing that changes nothing
-// draws nothing, and a change of blend in the same frame still recomposites the whole control.
+// frame only there; the picture is the one a first drawing makes. Once it is known where its
+// drawing changes, the calls before that are not drawn again while they stay the same, and
+// their picture is drawn anew when they change. A drawing that changes nothing draws nothing,
+// and a change of blend in the same frame still recomposites the whole control.
 TEST_F(GraphicsTest, ALayerDrawnAnewIsRedrawnOnlyWhereItsCallsDiffer) {
   const float scale = 1.75f;
   TestWindow w(140, 60, scale);
@@ -342,23 +345,43 @@ TEST_F(GraphicsTest, ALayerDrawnAnewIsRedrawnOnlyWhereItsCallsDiffer) {
   w.Graphics().AttachControl(new Swatch({0, 0, 140, 60}, kBlue));
   auto* dial = static_cast<Dial*>(w.Graphics().AttachControl(new Dial({10.4f, 5.2f, 130.6f, 55.7f})));
   const uint64_t whole = w.RenderCountingFragments();
-  const auto fresh = [&](float bar, float weight) {
+  const auto fresh = [&](float bar, float weight, int spotTint = 60) {
     TestWindow f(140, 60, scale);
     EXPECT_TRUE(f.Open());
     f.Graphics().AttachControl(new Swatch({0, 0, 140, 60}, kBlue));
     auto* d = static_cast<Dial*>(f.Graphics().AttachControl(new Dial({10.4f, 5.2f, 130.6f, 55.7f})));
     d->bar = bar;
+    d->spotTint = spotTint;
     d->GetBlend().weight = weight;
     f.Render();
     return AllPixels(f);
   };
 
-  for (float bar : {23.7f, 25.1f, 31.9f}) {
+  // Moves of the same length: the first redraw draws every call in the bar's box and learns
+  // where the drawing changes, the second draws the calls before that once, whole, for later
+  // ones to start from, and those draw only the bar and what comes after it.
+  std::vector<uint64_t> fragments;
+  for (float bar : {24.2f, 28.4f, 32.6f, 36.8f}) {
     dial->MoveBar(bar);
-    const uint64_t fragments = w.RenderCountingFragments();
-    EXPECT_GT(fragments, 0u);
-    EXPECT_LT(fragments, whole / 3) << "the bar's old and new places alone, at " << bar;
+    fragments.push_back(w.RenderCountingFragments());
     EXPECT_EQ(Differing(AllPixels(w), fresh(bar, 1.f)), 0) << "at " << bar;
+  }
+  EXPECT_GT(fragments[0], 0u);
+  EXPECT_LT(fragments[0], whole / 3) << "the bar's old and new places alone";
+  for (size_t i : {2u, 3u}) {
+    EXPECT_GT(fragments[i], 0u);
+    EXPECT_LT(fragments[i], fragments[0] * 3 / 4) << "the calls before the bar drawn again, move " << i;
+  }
+  // The spots change under a moving bar, then stay as they are while it moves on.
+  struct Step {
+    float bar;
+    int spotTint;
+  };
+  for (const Step step : {Step{27.3f, 35}, Step{21.9f, 35}, Step{22.8f, 60}}) {
+    dial->spotTint = step.spotTint;
+    dial->MoveBar(step.bar);
+    w.Render();
+    EXPECT_EQ(Differing(AllPixels(w), fresh(step.bar, 1.f, step.spotTint)), 0) << "at " << step.bar;
   }
 
   const uint64_t frames = w.Graphics().FramesDrawn();
@@ -371,7 +394,7 @@ TEST_F(GraphicsTest, ALayerDrawnAnewIsRedrawnOnlyWhereItsCallsDiffer) {
   dial->MoveBar(30.2f);
   w.Render();
   EXPECT_EQ(Differing(AllPixels(w), fresh(30.2f, 0.35f)), 0);
-  EXPECT_EQ(dial->paints, 6);
+  EXPECT_EQ(dial->paints, 10);
 }
 
 TEST_F(GraphicsTest, LayersAreCachedAndCompositedWithTheBlendWeight) {
