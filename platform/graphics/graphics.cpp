@@ -48,6 +48,30 @@ void MergeInto(std::vector<IRECT>& regions, IRECT r) {
   }
 }
 
+// The device pixels a layer over r takes at the given scale: out to whole pixels, at least one.
+struct DeviceBox {
+  int l, t, w, h;
+};
+DeviceBox LayerPixels(const IRECT& r, float scale) {
+  const int l = static_cast<int>(std::floor(r.L * scale)), t = static_cast<int>(std::floor(r.T * scale));
+  return {l, t, std::max(1, static_cast<int>(std::ceil(r.R * scale)) - l),
+          std::max(1, static_cast<int>(std::ceil(r.B * scale)) - t)};
+}
+
+// How many calls, from the first, two drawings have in common.
+size_t CommonCalls(const std::vector<DrawnCall>& a, const std::vector<DrawnCall>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < n && a[i].fingerprint == b[i].fingerprint) ++i;
+  return i;
+}
+
+// A layer's pixels made transparent, ready for its calls; within the scissor box where it is on.
+void ClearLayerPixels() {
+  glClearColor(0.f, 0.f, 0.f, 0.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 }  // namespace
 
 ILayer::~ILayer() {
@@ -417,13 +441,11 @@ void IGraphics::StartLayer(IControl* control, const IRECT& r, bool /*cacheable*/
 
 void IGraphics::StartLayer(IControl* control, const IRECT& r, ILayerPtr previous) {
   if (!mVG) return;
-  const float s = GetTotalScale();
-  const int l = static_cast<int>(std::floor(r.L * s)), t = static_cast<int>(std::floor(r.T * s));
-  const int w = std::max(1, static_cast<int>(std::ceil(r.R * s)) - l);
-  const int h = std::max(1, static_cast<int>(std::ceil(r.B * s)) - t);
+  const DeviceBox box = LayerPixels(r, GetTotalScale());
   // Only the outermost layer is drawn where it differs, and only with its calls noted.
-  const bool same = CheckLayer(previous) && previous->mDevL == l && previous->mDevT == t && previous->mDevW == w &&
-                    previous->mDevH == h && !previous->mCalls.empty() && mLayerStack.empty() && mFillBatch;
+  const bool same = CheckLayer(previous) && previous->mDevL == box.l && previous->mDevT == box.t &&
+                    previous->mDevW == box.w && previous->mDevH == box.h && !previous->mCalls.empty() &&
+                    mLayerStack.empty() && mFillBatch;
   if (!same) {
     previous.reset();
     BeginLayer(control, r, new ILayer(), false);
@@ -444,8 +466,7 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
       if (outer.split) {
         RestorePrefix(*outer.layer, 0, 0, outer.layer->mDevW, outer.layer->mDevH);
       } else if (outer.redraw) {
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearLayerPixels();
       }
       mFillBatch->Replay();
       outer.layer->mCalls.clear();
@@ -459,10 +480,8 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
     layer->mBounds = r;
     layer->mScale = s;
     layer->mEpoch = mEpoch;
-    layer->mDevL = static_cast<int>(std::floor(r.L * s));
-    layer->mDevT = static_cast<int>(std::floor(r.T * s));
-    layer->mDevW = std::max(1, static_cast<int>(std::ceil(r.R * s)) - layer->mDevL);
-    layer->mDevH = std::max(1, static_cast<int>(std::ceil(r.B * s)) - layer->mDevT);
+    const DeviceBox box = LayerPixels(r, s);
+    layer->mDevL = box.l, layer->mDevT = box.t, layer->mDevW = box.w, layer->mDevH = box.h;
     layer->mFramebuffer = TakeFramebuffer(layer->mDevW, layer->mDevH);
     layer->mCompositedWeight = -1.f;
   }
@@ -471,10 +490,7 @@ void IGraphics::BeginLayer(IControl* control, const IRECT& r, ILayer* layer, boo
   if (layer->mFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, layer->mFramebuffer->fbo);
     glViewport(0, 0, layer->mDevW, layer->mDevH);
-    if (!redraw) {
-      glClearColor(0.f, 0.f, 0.f, 0.f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
+    if (!redraw) ClearLayerPixels();
   }
   nvgBeginFrame(mVG, float(layer->mDevW), float(layer->mDevH), 1.f);
   nvgTranslate(mVG, float(-layer->mDevL), float(-layer->mDevT));
@@ -489,21 +505,15 @@ void IGraphics::SplitLayer() {
   LayerDraw& top = mLayerStack.back();
   ILayer& layer = *top.layer;
   std::vector<DrawnCall> prefix = mFillBatch->HeldCalls();
-  const auto same = [](const std::vector<DrawnCall>& a, const std::vector<DrawnCall>& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](const DrawnCall& x, const DrawnCall& y) {
-             return x.fingerprint == y.fingerprint;
-           });
-  };
-  if (!layer.mPrefixFramebuffer || !same(prefix, layer.mPrefixCalls)) {
+  const bool kept = prefix.size() == layer.mPrefixCalls.size() && CommonCalls(prefix, layer.mPrefixCalls) == prefix.size();
+  if (!layer.mPrefixFramebuffer || !kept) {
     if (!layer.mPrefixFramebuffer) layer.mPrefixFramebuffer = TakeFramebuffer(layer.mDevW, layer.mDevH);
     // Without a buffer the layer is drawn as a whole.
     if (!layer.mPrefixFramebuffer) return;
     // The calls so far, drawn whole into a cleared buffer of their own as into the layer's.
     glBindFramebuffer(GL_FRAMEBUFFER, layer.mPrefixFramebuffer->fbo);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ClearLayerPixels();
     mFillBatch->Replay();
     NVGparams* params = nvgInternalParams(mVG);
     params->renderFlush(params->userPtr);
@@ -574,8 +584,7 @@ ILayerPtr IGraphics::EndLayer() {
       if (top.split) {
         RestorePrefix(*drawn, box.x, box.y, box.w, box.h);
       } else if (top.redraw) {
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearLayerPixels();
       }
       mFillBatch->Replay();
     } else {
@@ -585,8 +594,7 @@ ILayerPtr IGraphics::EndLayer() {
       if (top.split) {
         RestorePrefix(*drawn, box.x, box.y, box.w, box.h);
       } else {
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearLayerPixels();
       }
       mFillBatch->SetVisibleBox(float(box.x), float(box.y), float(box.x + box.w), float(box.y + box.h));
       mFillBatch->Replay();
@@ -596,10 +604,7 @@ ILayerPtr IGraphics::EndLayer() {
     if (top.redraw && box.w > 0 && box.h > 0) {
       // Where the drawing began to change this time; a split from there on leaves the calls
       // before it to their buffer. It only moves earlier, so that the buffer is seldom redrawn.
-      size_t first = 0;
-      const size_t common = std::min(calls.size(), drawn->mCalls.size());
-      while (first < common && calls[first].fingerprint == drawn->mCalls[first].fingerprint) ++first;
-      drawn->mSplitAt = std::min(drawn->mSplitAt, first);
+      drawn->mSplitAt = std::min(drawn->mSplitAt, CommonCalls(calls, drawn->mCalls));
     }
     drawn->mCalls.swap(calls);
     if (mNotingLayerChanges && top.redraw) {
